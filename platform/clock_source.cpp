@@ -1,0 +1,24 @@
+#include "platform/clock_source.h"
+
+#include <ctime>
+
+namespace {
+
+class SystemClockSource final : public ClockSource {
+public:
+    TLocalTime Now() const override {
+        timespec ts{};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        tm local{};
+        localtime_r(&ts.tv_sec, &local);
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday + 1,
+                local.tm_hour,        local.tm_min,     local.tm_sec,  int(ts.tv_nsec / 1000000)};
+    }
+};
+
+} // namespace
+
+const ClockSource& SystemClock() {
+    static const SystemClockSource clock;
+    return clock;
+}
