@@ -1,0 +1,23 @@
+// Sounds single tones for the speaker alerts. Each tone blocks the caller for its whole length.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ToneService {
+public:
+    virtual ~ToneService() = default;
+    // Sounds `frequency` Hz for `duration` milliseconds and returns when it is over. A frequency
+    // outside 20..5000 Hz is a silent rest of the same length; a duration of 0 or less is nothing.
+    virtual void Tone(std::uint16_t frequency, std::int32_t duration) = 0;
+};
+
+// The PC speaker's input device (EV_SND, SND_TONE), found through the sysfs input class and
+// opened for writing from the device folder; null when there is none the program may write.
+std::unique_ptr<ToneService> OpenPcSpeakerTone(const std::string& sysInputDir = "/sys/class/input",
+                                               const std::string& devInputDir = "/dev/input");
+
+// A square wave synthesised to the ALSA PCM `device`. When the device cannot be opened the tone
+// is silent but still lasts its length.
+std::unique_ptr<ToneService> OpenSynthTone(const std::string& device = "default");
