@@ -1,0 +1,37 @@
+#include "platform/media_device.h"
+
+std::string_view MediaErrorText(TMediaError error) {
+    switch (error) {
+    case meOk:
+        return "The command succeeded.";
+    case meUnknownCommand:
+        return "Unknown media command.";
+    case meMissingDevice:
+        return "The media command names no device.";
+    case meMissingParameter:
+        return "The media command lacks a parameter.";
+    case meBadParameter:
+        return "The media command has an unknown or malformed parameter.";
+    case meUnknownDevice:
+        return "Unknown media device type.";
+    case meNotOpen:
+        return "The media device is not open.";
+    case meAliasInUse:
+        return "A media device is already open under this name.";
+    case meNoDevice:
+        return "The media device is not present.";
+    case meBadImage:
+        return "The disc image cannot be read.";
+    case meNoDisc:
+        return "There is no disc in the drive.";
+    case meOutOfRange:
+        return "The position is out of range.";
+    case meBadTimeFormat:
+        return "The media device does not support this time format.";
+    case meUnsupported:
+        return "The media device cannot carry out this command.";
+    case meHardware:
+        return "The media device reported a hardware error.";
+    }
+    return "Unknown media error.";
+}

@@ -1,0 +1,25 @@
+#include "platform/cd_audio_device.h"
+#include "platform/media_device.h"
+
+namespace {
+
+struct Media {
+    Media() { System.AddDriver("cdaudio", Cd); }
+    std::shared_ptr<CdAudioDriver> Cd = std::make_shared<CdAudioDriver>();
+    MediaSystem System;
+};
+
+Media& TheMedia() {
+    static Media media;
+    return media;
+}
+
+} // namespace
+
+MediaSystem& SystemMedia() {
+    return TheMedia().System;
+}
+
+void SetCdImage(const std::string& cuePath) {
+    TheMedia().Cd->SetImage(cuePath);
+}
