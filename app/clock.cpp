@@ -1,0 +1,40 @@
+#include "app/clock.h"
+
+#include "platform/window_host.h"
+
+TClock::TClock(TClockServices services)
+    : Alarm1(PopupMenu1.Add("Alarm", [this] { Alarm1Click(); })),
+      Stopwatch1(PopupMenu1.Add("Stopwatch", [this] { Stopwatch1Click(); })),
+      Timer2(PopupMenu1.Add("Timer", [this] { Timer2Click(); })),
+      CDPlayer1(PopupMenu1.Add("CD Player")), Player(PopupMenu1.Add("Media Player")),
+      N1(PopupMenu1.Add("-")), Options1(PopupMenu1.Add("Options")),
+      EditEvents1(PopupMenu1.Add("Edit Events")),
+      Exit1(PopupMenu1.Add("Exit", [this] { Exit1Click(); })), services_(services) {
+    Alarm1.Checked = true;
+    EditEvents1.Enabled = false;
+}
+
+void TClock::FormActivate() {
+    FaceUpdatesEnabled = true;
+}
+
+void TClock::FormDestroy() {
+    FaceUpdatesEnabled = false;
+}
+
+void TClock::Exit1Click() {
+    services_.Host.Terminate(0);
+}
+
+void TClock::RepaintSurface(Canvas& surface) {
+    surface.Brush = Colors.Background;
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+    if (&surface == &plocha)
+        plochaPaint();
+    else if (&surface == &plocha2)
+        plocha2Paint();
+    else if (&surface == &buttons)
+        buttonsPaint();
+    else if (&surface == &volume)
+        volumePaint();
+}

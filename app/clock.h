@@ -1,0 +1,142 @@
+// TClock is the main window's logic: it owns all of the program's state and every handler of
+// the window, its menus and its tick. It knows no toolkit; the window front end forwards events
+// to it and presents its surfaces.
+#pragma once
+
+#include "app/menu.h"
+#include "platform/canvas.h"
+#include "settings/settings_model.h"
+#include "timekeeping/clock_time.h"
+#include "timekeeping/modes.h"
+
+#include <cstdint>
+
+class ClockSource;
+class WindowHost;
+
+struct TClockServices {
+    const ClockSource& Clock;
+    WindowHost& Host;
+};
+
+class TClock {
+public:
+    explicit TClock(TClockServices services);
+    TClock(const TClock&) = delete;
+    TClock& operator=(const TClock&) = delete;
+
+    // Start-up and shut-down
+    void FormActivate();
+    void FormDestroy();
+    void Exit1Click();
+
+    // Tick and modes
+    void Timer1Timer();
+    void SlowTick();
+    void CheckModeMenuItem(std::uint8_t mode);
+    void Alarm1Click();
+    void Stopwatch1Click();
+    void Timer2Click();
+
+    // The platform repaints a surface: fill it with "Background", then call its paint handler.
+    void RepaintSurface(Canvas& surface);
+
+    // Face
+    void DrawFaceTime(int x, int y);
+    void DrawFaceDate(int x, int y);
+    void DrawAlarmSymbol(bool on);
+    void DrawShutdownSymbol(bool on);
+    void UpdateShutdownSymbol();
+    void plochaPaint();
+
+    // Secondary display and labels
+    void DrawSmallDisplay(TClockTime time, std::uint8_t style);
+    void UpdateModeLabels();
+    void plocha2Paint();
+
+    // Button bar
+    void ClearButtonBar();
+    void buttonsPaint();
+
+    // Volume bar
+    void volumePaint();
+
+    // Alarm and events
+    void CheckAlarm(TClockTime now);
+    void CheckGong(TClockTime now);
+    void RunDueEvents();
+
+    // Stopwatch and countdown timer
+    void CheckTimerExpiry(TClockTime now);
+
+    // CD player
+    void FollowCDPlayback();
+    void RefreshCDMode();
+    void ReleaseCDPlayer();
+
+    // Media player
+    void FollowMediaPlayback();
+    void RefreshMediaMode();
+    void ReleaseMediaPlayer();
+
+    // The window's paint surfaces, at their places in the 160 x 75 panel.
+    Canvas plocha{161, 33}; // the face, at 0, 0
+    Canvas plocha2{73, 23}; // the secondary display, at 88, 32
+    Canvas buttons{97, 14}; // the button bar, at 1, 58
+    Canvas volume{65, 15};  // the volume bar, at 98, 58
+
+    // The mode menu
+    TPopupMenu PopupMenu1;
+    TMenuItem& Alarm1;
+    TMenuItem& Stopwatch1;
+    TMenuItem& Timer2;
+    TMenuItem& CDPlayer1;
+    TMenuItem& Player;
+    TMenuItem& N1;
+    TMenuItem& Options1;
+    TMenuItem& EditEvents1;
+    TMenuItem& Exit1;
+
+    // Settings
+    TColors Colors;
+    bool CDShutdown = false;    // "Shutdown" of "CD Player"
+    bool MediaShutdown = false; // "Shutdown" of "Media Player"
+
+    // Tick and modes
+    TClockMode CurrentMode = cmAlarm;
+    std::uint8_t AlarmState = asOff;
+    std::uint8_t StopwatchState = swStopped;
+    std::uint8_t TimerState = tsIdle;
+    TClockTime AlarmTime;
+    TClockTime TimerSet;
+    TClockTime TimerStart;       // time of day the running countdown period counts from
+    TClockTime TimerPaused;      // remaining time while the countdown is held
+    TClockTime StopwatchStart;   // time of day the running stopwatch counts from
+    TClockTime StopwatchElapsed; // stopwatch time at the last stop
+    TClockTime StopwatchSplit;   // split time held on the display
+    TClockTime FaceTime;         // the time last drawn on the face
+    bool FaceUpdatesEnabled = false;
+    std::uint8_t ButtonSet = 0; // 0 the four clock buttons, 1 the six player buttons
+    std::uint8_t SlowTickCountdown = 5;
+
+    // Alarm and events
+    TAlertAction AlarmAction = aaNone;
+    bool EventsEnabled = false;
+    bool EventsDone = false;
+
+    // Stopwatch and countdown timer
+    TAlertAction TimerAction = aaNone;
+
+    // Button bar: the face's seconds when the mouse last moved over a button, 60 for none.
+    std::uint8_t ButtonHoverSecond = 60;
+
+    // Players
+    std::uint8_t CDPlayState = 0;
+    std::uint8_t MediaPlayState = 0;
+
+private:
+    void SwitchToClockMode(TClockMode mode);
+    void DrawModeDisplay(TClockTime now);
+
+    TClockServices services_;
+};

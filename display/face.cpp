@@ -1,0 +1,109 @@
+// The face: the time in large digits with small seconds, the date with weekday and year, and
+// the alarm and shutdown symbols. Nothing is cleared first: every segment is painted lit or
+// unlit, and a symbol is erased by drawing it in "Background".
+#include "app/clock.h"
+#include "display/seven_segment.h"
+#include "platform/clock_source.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr std::uint8_t kBlank = 10;
+constexpr std::array<const char*, 7> kWeekdays = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
+
+} // namespace
+
+void TClock::DrawFaceTime(int x, int y) {
+    plocha.Pen.Color = Colors.Numbers;
+    // Hollow colon dots: outlined in "Numbers", the centre in the brush colour.
+    plocha.Rectangle(x + 29, y + 7, x + 32, y + 10);
+    plocha.Rectangle(x + 29, y + 13, x + 32, y + 16);
+
+    auto large = [&](int dx, std::uint8_t value) {
+        DrawLargeDigit(plocha, Colors.Numbers, Colors.Background, x + dx, y, value);
+    };
+    auto small = [&](int dx, std::uint8_t value) {
+        DrawSmallDigit(plocha, Colors.Numbers, Colors.Background, x + dx, y + 7, value);
+    };
+    const int hourTens = FaceTime.Hour / 10;
+    large(0, hourTens == 0 ? kBlank : std::uint8_t(hourTens)); // no leading zero for the hours
+    large(15, std::uint8_t(FaceTime.Hour % 10));
+    large(36, std::uint8_t(FaceTime.Minute / 10));
+    large(51, std::uint8_t(FaceTime.Minute % 10));
+    small(68, std::uint8_t(FaceTime.Second / 10));
+    small(78, std::uint8_t(FaceTime.Second % 10));
+}
+
+void TClock::DrawFaceDate(int x, int y) {
+    const TLocalTime today = services_.Clock.Now();
+
+    plocha.Pen.Color = Colors.Numbers;
+    plocha.Rectangle(x + 19, y + 13, x + 21, y + 15);
+    plocha.Rectangle(x + 39, y + 13, x + 41, y + 15);
+
+    auto small = [&](int dx, std::uint8_t value) {
+        DrawSmallDigit(plocha, Colors.Numbers, Colors.Background, x + dx, y, value);
+    };
+    const int dayTens = today.Day / 10;
+    small(0, dayTens == 0 ? kBlank : std::uint8_t(dayTens));
+    small(10, std::uint8_t(today.Day % 10));
+    small(22, today.Month >= 10 ? 1 : kBlank);
+    small(31, std::uint8_t(today.Month % 10));
+
+    // Weekday, two spaces, the year and one space, at most 12 characters.
+    char text[24];
+    char* end = text;
+    const char* weekday = kWeekdays[std::size_t((today.DayOfWeek - 1) % 7)];
+    for (const char* c = weekday; *c != '\0'; ++c)
+        *end++ = *c;
+    *end++ = ' ';
+    *end++ = ' ';
+    end = std::to_chars(end, text + sizeof text - 1, today.Year).ptr;
+    *end++ = ' ';
+    const std::size_t length = std::min<std::size_t>(std::size_t(end - text), 12);
+
+    plocha.Font.Color = Colors.DayYear;
+    plocha.Font.Name = "Small fonts";
+    plocha.Font.Size = 6;
+    plocha.TextOut(110, 5, std::string_view(text, length)); // fixed: does not move with x, y
+}
+
+void TClock::DrawAlarmSymbol(bool on) {
+    plocha.Pen.Color = on ? Colors.AlarmSymbol : Colors.Background;
+    plocha.Polyline({{95, 5}, {102, 9}, {99, 12}, {95, 5}, {102, 12}});
+}
+
+void TClock::DrawShutdownSymbol(bool on) {
+    plocha.Pen.Color = on ? Colors.ShutdownSymbol : Colors.Background;
+    plocha.Polyline({{88, 5}, {88, 12}, {86, 9}, {90, 9}, {88, 12}});
+}
+
+void TClock::UpdateShutdownSymbol() {
+    switch (CurrentMode) {
+    case cmAlarm:
+        DrawShutdownSymbol(AlarmAction == aaShutdown);
+        break;
+    case cmStopwatch:
+        DrawShutdownSymbol(false);
+        break;
+    case cmTimer:
+        DrawShutdownSymbol(TimerAction == aaShutdown);
+        break;
+    case cmCDPlayer:
+        DrawShutdownSymbol(CDShutdown);
+        break;
+    case cmMediaPlayer:
+        DrawShutdownSymbol(MediaShutdown);
+        break;
+    }
+}
+
+void TClock::plochaPaint() {
+    UpdateModeLabels();
+    DrawFaceTime(10, 10);
+    DrawFaceDate(110, 17);
+    DrawAlarmSymbol(AlarmState == asArmed);
+    UpdateShutdownSymbol();
+}

@@ -1,0 +1,8 @@
+// The audio-CD player.
+#include "app/clock.h"
+
+void TClock::FollowCDPlayback() {}
+
+void TClock::RefreshCDMode() {}
+
+void TClock::ReleaseCDPlayer() {}

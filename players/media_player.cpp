@@ -1,0 +1,8 @@
+// The media player and its playlist.
+#include "app/clock.h"
+
+void TClock::FollowMediaPlayback() {}
+
+void TClock::RefreshMediaMode() {}
+
+void TClock::ReleaseMediaPlayer() {}

@@ -1,0 +1,162 @@
+#include "app/clock.h"
+#include "tests/face_reader.h"
+#include "tests/fake_clock.h"
+#include "tests/fake_window_host.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class FaceTest : public ::testing::Test {
+protected:
+    // Shows the moment as the tick does: face time set, then time and date drawn.
+    void ShowAt(int year, int month, int day, int hour, int minute, int second) {
+        clock.Set(year, month, day, hour, minute, second);
+        app.FaceTime = ClockTimeNow(clock);
+        app.DrawFaceTime(10, 10);
+        app.DrawFaceDate(110, 17);
+    }
+    ReadFace Read() const {
+        return ReadFaceDigits(
+            [&](int x, int y) { return app.plocha.Pixel(x, y) == app.Colors.Numbers; });
+    }
+    bool Blank(int x, int y, int w, int h) const {
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col)
+                if (app.plocha.Pixel(col, row) != app.Colors.Background)
+                    return false;
+        return true;
+    }
+    std::vector<TColor> Pixels(int x, int y, int w, int h) const {
+        std::vector<TColor> out;
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col)
+                out.push_back(app.plocha.Pixel(col, row));
+        return out;
+    }
+
+    FakeClock clock;
+    FakeWindowHost host;
+    TClock app{{clock, host}};
+};
+
+TEST_F(FaceTest, ShowsTheTimeWithoutLeadingZeroHours) {
+    app.RepaintSurface(app.plocha);
+    struct Case {
+        int H, M, S;
+        bool HourTensBlank;
+    };
+    const Case cases[] = {{9, 5, 7, true}, {0, 0, 0, true}, {23, 59, 59, false}, {10, 0, 0, false}};
+    for (const Case& c : cases) {
+        ShowAt(2025, 3, 1, c.H, c.M, c.S);
+        ReadFace face = Read();
+        EXPECT_EQ(face.Hour, c.H);
+        EXPECT_EQ(face.Minute, c.M);
+        EXPECT_EQ(face.Second, c.S);
+        EXPECT_EQ(Blank(9, 11, 13, 21), c.HourTensBlank) << c.H;
+    }
+}
+
+TEST_F(FaceTest, ColonDotsAreHollowSquares) {
+    app.RepaintSurface(app.plocha);
+    ShowAt(2025, 3, 1, 12, 34, 56);
+    const TColor n = app.Colors.Numbers, b = app.Colors.Background;
+    for (int top : {17, 23}) {
+        EXPECT_EQ(Pixels(38, top - 1, 5, 5),
+                  (std::vector<TColor>{b, b, b, b, b, b, n, n, n, b, b, n, b,
+                                       n, b, b, n, n, n, b, b, b, b, b, b}))
+            << top;
+    }
+}
+
+TEST_F(FaceTest, ShowsTheDateWeekdayAndYear) {
+    app.RepaintSurface(app.plocha);
+    ShowAt(2025, 3, 1, 9, 5, 7);
+    ReadFace face = Read();
+    EXPECT_EQ(face.Day, 1);
+    EXPECT_EQ(face.Month, 3);
+    EXPECT_TRUE(Blank(110, 18, 7, 14)) << "no tens of the day";
+    EXPECT_TRUE(Blank(132, 18, 7, 14)) << "no tens of the month";
+    // Solid 2 x 2 dots after the day and the month.
+    for (int x : {129, 149})
+        EXPECT_EQ(Pixels(x, 30, 2, 2), std::vector<TColor>(4, app.Colors.Numbers));
+
+    Canvas expected(161, 33);
+    expected.Brush = app.Colors.Background;
+    expected.Font = {"Small fonts", 6, 0, app.Colors.DayYear};
+    expected.FillRect(0, 0, 161, 33);
+    expected.TextOut(110, 5, "SAT  2025 ");
+    const int height = expected.TextHeight();
+    for (int y = 5; y < 5 + height; ++y)
+        for (int x = 110; x < 161; ++x)
+            ASSERT_EQ(app.plocha.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+
+    ShowAt(2024, 12, 31, 0, 0, 0);
+    face = Read();
+    EXPECT_EQ(face.Day, 31);
+    EXPECT_EQ(face.Month, 12);
+}
+
+TEST_F(FaceTest, MonthChangeLeavesNoStaleTens) {
+    app.RepaintSurface(app.plocha);
+    ShowAt(2025, 1, 31, 23, 59, 59);
+    ShowAt(2025, 2, 1, 0, 0, 0);
+    ReadFace face = Read();
+    EXPECT_EQ(face.Day, 1);
+    EXPECT_EQ(face.Month, 2);
+    EXPECT_TRUE(Blank(110, 18, 7, 14));
+    ShowAt(2025, 10, 10, 0, 0, 0);
+    ShowAt(2025, 11, 9, 0, 0, 0);
+    EXPECT_EQ(Read().Month, 11);
+    EXPECT_EQ(Read().Day, 9);
+}
+
+TEST_F(FaceTest, SymbolsDrawnThenErasedLeaveTheBackgroundExactly) {
+    app.Colors.AlarmSymbol = 0x0000FF;
+    app.Colors.ShutdownSymbol = 0x00FF00;
+    app.RepaintSurface(app.plocha);
+    const std::vector<TColor> before = Pixels(0, 0, 161, 33);
+    app.DrawAlarmSymbol(true);
+    app.DrawShutdownSymbol(true);
+    EXPECT_EQ(app.plocha.Pixel(95, 5), 0x0000FFu);
+    EXPECT_EQ(app.plocha.Pixel(88, 5), 0x00FF00u);
+    EXPECT_NE(Pixels(0, 0, 161, 33), before);
+    app.DrawAlarmSymbol(false);
+    app.DrawShutdownSymbol(false);
+    EXPECT_EQ(Pixels(0, 0, 161, 33), before);
+}
+
+TEST_F(FaceTest, ShutdownSymbolFollowsTheMode) {
+    app.Colors.ShutdownSymbol = 0x00FF00;
+    app.AlarmAction = aaShutdown;
+    app.TimerAction = aaNone;
+    app.MediaShutdown = true;
+    struct Case {
+        TClockMode Mode;
+        bool Lit;
+    };
+    const Case cases[] = {{cmAlarm, true},     {cmStopwatch, false},  {cmTimer, false},
+                          {cmCDPlayer, false}, {cmMediaPlayer, true}, {cmAlarm, true}};
+    for (const Case& c : cases) {
+        app.CurrentMode = c.Mode;
+        app.UpdateShutdownSymbol();
+        EXPECT_EQ(app.plocha.Pixel(88, 5) == 0x00FF00u, c.Lit) << int(c.Mode);
+    }
+}
+
+TEST_F(FaceTest, PaintBeforeTheFirstTickShowsMidnight) {
+    clock.Set(2025, 3, 1, 9, 5, 7);
+    app.RepaintSurface(app.plocha);
+    ReadFace face = Read();
+    EXPECT_EQ(face.Hour, 0);
+    EXPECT_EQ(face.Minute, 0);
+    EXPECT_EQ(face.Second, 0);
+    EXPECT_EQ(face.Day, 1);
+    EXPECT_TRUE(Blank(9, 11, 13, 21));
+    app.AlarmState = asArmed;
+    app.plochaPaint();
+    EXPECT_EQ(app.plocha.Pixel(95, 5), app.Colors.AlarmSymbol);
+}
+
+} // namespace

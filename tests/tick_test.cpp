@@ -1,0 +1,119 @@
+#include "app/clock.h"
+#include "tests/fake_clock.h"
+#include "tests/fake_window_host.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class TickTest : public ::testing::Test {
+protected:
+    TickTest() { clock.Set(2025, 3, 1, 9, 5, 7, 0); }
+
+    // Ticks 300 ms apart, as the window's timer runs them.
+    void Tick() {
+        clock.Advance(300);
+        app.Timer1Timer();
+    }
+
+    FakeClock clock;
+    FakeWindowHost host;
+    TClock app{{clock, host}};
+};
+
+TEST_F(TickTest, SlowTickRunsOnTheSixthTickThenEveryNinth) {
+    std::vector<int> slowTicks;
+    for (int tick = 1; tick <= 60; ++tick) {
+        Tick();
+        if (app.SlowTickCountdown == 8)
+            slowTicks.push_back(tick);
+    }
+    EXPECT_EQ(slowTicks, (std::vector<int>{6, 15, 24, 33, 42, 51, 60}));
+}
+
+TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
+    app.FormActivate();
+    app.plocha.TakeDirty();
+    int redraws = 0;
+    for (int tick = 0; tick < 100; ++tick) { // from 09:05:07.3 to 09:05:37.0
+        Tick();
+        if (app.plocha.TakeDirty()) {
+            ++redraws;
+            EXPECT_EQ(app.FaceTime, ClockTimeNow(clock));
+        }
+    }
+    EXPECT_EQ(redraws, 31); // seconds 7 to 37
+
+    app.FaceUpdatesEnabled = false; // minimised: the face stands still
+    for (int tick = 0; tick < 20; ++tick) {
+        Tick();
+        EXPECT_FALSE(app.plocha.TakeDirty());
+    }
+}
+
+TEST_F(TickTest, ModeSwitchMovesTheCheckMark) {
+    struct Step {
+        void (TClock::*Handler)();
+        TClockMode Mode;
+    };
+    const Step steps[] = {{&TClock::Stopwatch1Click, cmStopwatch},
+                          {&TClock::Timer2Click, cmTimer},
+                          {&TClock::Timer2Click, cmTimer},
+                          {&TClock::Alarm1Click, cmAlarm}};
+    TMenuItem* items[] = {&app.Alarm1, &app.Stopwatch1, &app.Timer2, &app.CDPlayer1, &app.Player};
+    for (const Step& step : steps) {
+        (app.*step.Handler)();
+        EXPECT_EQ(app.CurrentMode, step.Mode);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(items[i]->Checked, i + 1 == step.Mode) << "item " << i;
+    }
+    app.CheckModeMenuItem(0);
+    for (TMenuItem* item : items)
+        EXPECT_FALSE(item->Checked);
+}
+
+TEST_F(TickTest, ModeSwitchKeepsTheClockModesRunning) {
+    app.AlarmState = asArmed;
+    app.StopwatchState = swRunning;
+    app.TimerState = tsRunning;
+    app.Stopwatch1Click();
+    app.Timer2Click();
+    app.Alarm1Click();
+    EXPECT_EQ(app.AlarmState, asArmed);
+    EXPECT_EQ(app.StopwatchState, swRunning);
+    EXPECT_EQ(app.TimerState, tsRunning);
+}
+
+TEST_F(TickTest, RunOutTimerPausesAtZeroOnlyInTheTimerMode) {
+    app.TimerState = tsRunOut;
+    app.TimerPaused = {0, 1, 0, 0};
+    app.Stopwatch1Click();
+    Tick();
+    EXPECT_EQ(app.TimerState, tsRunOut);
+    app.Timer2Click();
+    Tick();
+    EXPECT_EQ(app.TimerState, tsPaused);
+    EXPECT_EQ(app.TimerPaused, TClockTime{});
+}
+
+TEST_F(TickTest, ExitEndsAtOnceWithCodeZero) {
+    app.Exit1.OnClick();
+    EXPECT_EQ(host.exitCode_, 0);
+}
+
+TEST(ModeMenu, HasTheDesignedItems) {
+    FakeClock clock;
+    FakeWindowHost host;
+    TClock app{{clock, host}};
+    std::vector<std::string> captions;
+    for (const auto& item : app.PopupMenu1.Items())
+        captions.push_back(item->Caption);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Alarm", "Stopwatch", "Timer", "CD Player", "Media Player",
+                                        "-", "Options", "Edit Events", "Exit"}));
+    EXPECT_TRUE(app.Alarm1.Checked);
+    EXPECT_FALSE(app.EditEvents1.Enabled);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "timekeeping/clock_time.h"
+
+#include "platform/clock_source.h"
+
+namespace {
+
+// Adds one field with the carry from the field below; a normalised input needs at most one
+// correction.
+std::uint16_t AddField(int a, int b, int& carry, int base) {
+    int sum = a + b + carry;
+    carry = sum >= base ? 1 : 0;
+    return std::uint16_t(sum - carry * base);
+}
+
+std::uint16_t SubField(int a, int b, int& borrow, int base) {
+    int diff = a - (b + borrow);
+    borrow = diff < 0 ? 1 : 0;
+    return std::uint16_t(diff + borrow * base);
+}
+
+} // namespace
+
+TClockTime ClockTimeNow(const ClockSource& clock) {
+    TLocalTime now = clock.Now();
+    return {std::uint16_t(now.Hour), std::uint16_t(now.Minute), std::uint16_t(now.Second),
+            std::uint16_t(now.Millisecond / 10)};
+}
+
+TClockTime ClockTimeAdd(TClockTime a, TClockTime b) {
+    int carry = 0;
+    TClockTime r;
+    r.Hundredth = AddField(a.Hundredth, b.Hundredth, carry, 100);
+    r.Second = AddField(a.Second, b.Second, carry, 60);
+    r.Minute = AddField(a.Minute, b.Minute, carry, 60);
+    r.Hour = AddField(a.Hour, b.Hour, carry, 24); // the carry out of the hours wraps over midnight
+    return r;
+}
+
+TClockTime ClockTimeSub(TClockTime a, TClockTime b) {
+    int borrow = 0;
+    TClockTime r;
+    r.Hundredth = SubField(a.Hundredth, b.Hundredth, borrow, 100);
+    r.Second = SubField(a.Second, b.Second, borrow, 60);
+    r.Minute = SubField(a.Minute, b.Minute, borrow, 60);
+    r.Hour = SubField(a.Hour, b.Hour, borrow, 24);
+    return r;
+}
+
+bool ClockTimeLess(TClockTime a, TClockTime b) {
+    if (a.Hour != b.Hour)
+        return a.Hour < b.Hour;
+    if (a.Minute != b.Minute)
+        return a.Minute < b.Minute;
+    if (a.Second != b.Second)
+        return a.Second < b.Second;
+    return a.Hundredth < b.Hundredth;
+}

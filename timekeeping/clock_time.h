@@ -1,0 +1,23 @@
+// A time of day or a duration below 24 hours, to the hundredth of a second. Arithmetic wraps
+// modulo 24 hours, so the difference of two times of day is the time from the second forward
+// to the first, across midnight if need be.
+#pragma once
+
+#include <cstdint>
+
+class ClockSource;
+
+struct TClockTime {
+    std::uint16_t Hour = 0;      // 0..23
+    std::uint16_t Minute = 0;    // 0..59
+    std::uint16_t Second = 0;    // 0..59
+    std::uint16_t Hundredth = 0; // 0..99
+
+    friend bool operator==(const TClockTime&, const TClockTime&) = default;
+};
+
+TClockTime ClockTimeNow(const ClockSource& clock);
+// Both take their operands by value, so the result may be stored into either of them.
+TClockTime ClockTimeAdd(TClockTime a, TClockTime b);
+TClockTime ClockTimeSub(TClockTime a, TClockTime b);
+bool ClockTimeLess(TClockTime a, TClockTime b);

@@ -1,0 +1,119 @@
+// The heartbeat: every tick reads the clock once and does only the drawing that the new reading
+// calls for; every ninth tick polls the players, which do not report the end of a track.
+#include "app/clock.h"
+
+#include <cstdlib>
+
+void TClock::Timer1Timer() {
+    if (SlowTickCountdown == 0) {
+        SlowTickCountdown = 8;
+        SlowTick();
+    } else {
+        --SlowTickCountdown;
+    }
+
+    const TClockTime now = ClockTimeNow(services_.Clock);
+
+    if (FaceUpdatesEnabled && now.Second != FaceTime.Second) {
+        FaceTime = now;
+        DrawFaceTime(10, 10);
+        DrawFaceDate(110, 17);
+    }
+
+    CheckTimerExpiry(now);
+    CheckAlarm(now);
+    CheckGong(now);
+
+    // The difference is plain, not modulo 60: a highlight stamped at second 59 goes on the first
+    // tick of the next minute.
+    if (ButtonHoverSecond != 60 && std::abs(int(now.Second) - int(ButtonHoverSecond)) > 2)
+        buttonsPaint();
+
+    DrawModeDisplay(now);
+}
+
+void TClock::DrawModeDisplay(TClockTime now) {
+    // Blinking shows the first style in the first half of each second.
+    auto blink = [&](std::uint8_t first, std::uint8_t second) {
+        return now.Hundredth < 50 ? first : second;
+    };
+    switch (CurrentMode) {
+    case cmAlarm:
+        if (AlarmState >= asEditHourTens && AlarmState <= asEditMinuteUnits)
+            DrawSmallDisplay(AlarmTime, blink(std::uint8_t(AlarmState - 1), 11));
+        break;
+    case cmStopwatch:
+        if (StopwatchState == swRunning)
+            DrawSmallDisplay(ClockTimeSub(now, StopwatchStart), 0);
+        else if (StopwatchState == swSplit)
+            DrawSmallDisplay(StopwatchSplit, blink(1, 10));
+        else if (StopwatchState == swSplitStopped)
+            DrawSmallDisplay(StopwatchSplit, 0);
+        break;
+    case cmTimer:
+        if (TimerState == tsRunning) {
+            DrawSmallDisplay(ClockTimeSub(TimerSet, ClockTimeSub(now, TimerStart)), 0);
+        } else if (TimerState == tsPaused) {
+            DrawSmallDisplay(TimerPaused, 0);
+        } else if (TimerState >= tsEditHourTens && TimerState <= tsEditMinuteUnits) {
+            DrawSmallDisplay(TimerSet, blink(std::uint8_t(TimerState - 1), 11));
+        } else if (TimerState == tsRunOut) {
+            TimerPaused = TClockTime{};
+            TimerState = tsPaused;
+        }
+        break;
+    case cmCDPlayer:
+    case cmMediaPlayer:
+        break; // the slow tick keeps the player displays
+    }
+}
+
+void TClock::SlowTick() {
+    if (EventsEnabled && !EventsDone)
+        RunDueEvents();
+    if (CDPlayState != 0)
+        FollowCDPlayback();
+    FollowMediaPlayback();
+    if (CurrentMode == cmCDPlayer)
+        RefreshCDMode();
+    else if (CurrentMode == cmMediaPlayer)
+        RefreshMediaMode();
+}
+
+void TClock::CheckModeMenuItem(std::uint8_t mode) {
+    TMenuItem* items[] = {&Alarm1, &Stopwatch1, &Timer2, &CDPlayer1, &Player};
+    for (TMenuItem* item : items)
+        item->Checked = false;
+    if (mode >= cmAlarm && mode <= cmMediaPlayer)
+        items[mode - cmAlarm]->Checked = true;
+}
+
+// A mode switch stops nothing: the alarm, stopwatch and countdown keep running in every mode,
+// and a CD or file that is playing keeps playing.
+void TClock::SwitchToClockMode(TClockMode mode) {
+    if (CurrentMode == cmCDPlayer || CurrentMode == cmMediaPlayer) {
+        ButtonSet = 0;
+        ClearButtonBar();
+        buttonsPaint();
+        if (CurrentMode == cmCDPlayer)
+            ReleaseCDPlayer();
+        else
+            ReleaseMediaPlayer();
+    }
+    CurrentMode = mode;
+    UpdateModeLabels();
+    CheckModeMenuItem(mode);
+    UpdateShutdownSymbol();
+}
+
+void TClock::Alarm1Click() {
+    SwitchToClockMode(cmAlarm);
+}
+
+void TClock::Stopwatch1Click() {
+    SwitchToClockMode(cmStopwatch);
+}
+
+void TClock::Timer2Click() {
+    SwitchToClockMode(cmTimer);
+}
