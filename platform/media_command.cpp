@@ -10,10 +10,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-std::string Lower(std::string_view text) {
-    return MediaLower(text);
-}
-
 constexpr std::pair<std::string_view, TMPTimeFormats> TimeFormatNames[] = {
     {"milliseconds", tfMilliseconds},
     {"ms", tfMilliseconds},
@@ -88,7 +84,7 @@ public:
         std::size_t i = next_;
         for (;;) {
             const auto blank = phrase.find(' ');
-            if (i == tokens_.size() || Lower(tokens_[i]) != phrase.substr(0, blank)) {
+            if (i == tokens_.size() || MediaLower(tokens_[i]) != phrase.substr(0, blank)) {
                 return false;
             }
             ++i;
@@ -134,13 +130,13 @@ TMediaError SetOnce(std::string& field, std::optional<std::string> value) {
     if (!value || value->empty()) {
         return meMissingParameter;
     }
-    field = Lower(*value);
+    field = MediaLower(*value);
     return meOk;
 }
 
 std::optional<TMPTimeFormats> TimeFormatNamed(const std::string& name) {
     for (const auto& [text, format] : TimeFormatNames) {
-        if (Lower(name) == text) {
+        if (MediaLower(name) == text) {
             return format;
         }
     }
@@ -261,7 +257,7 @@ TMediaError ParseMediaCommand(std::string_view text, MediaCommand& command) {
     }
     command = MediaCommand{};
     const auto verb = std::find_if(std::begin(verbs), std::end(verbs), [&](const auto& v) {
-        return !tokens.empty() && Lower(tokens[0]) == v.first;
+        return !tokens.empty() && MediaLower(tokens[0]) == v.first;
     });
     if (verb == std::end(verbs)) {
         return meUnknownCommand;
