@@ -4,6 +4,10 @@
 
 namespace {
 
+std::uint32_t Milliseconds(std::int32_t frames) {
+    return std::uint32_t(std::int64_t(frames) * 1000 / CdFramesPerSecond);
+}
+
 class CdAudioDevice final : public MediaDevice {
 public:
     explicit CdAudioDevice(std::shared_ptr<CdSource> source) : source_(std::move(source)) {}
@@ -52,14 +56,12 @@ private:
         case tfMSF:
             return MsfFromCdFrames(frame);
         default:
-            return std::uint32_t(std::int64_t(frame) * 1000 / CdFramesPerSecond);
+            return Milliseconds(frame);
         }
     }
 
     std::uint32_t LengthValue(std::int32_t frames) const {
-        return format_ == tfMilliseconds
-                   ? std::uint32_t(std::int64_t(frames) * 1000 / CdFramesPerSecond)
-                   : MsfFromCdFrames(frames);
+        return format_ == tfMilliseconds ? Milliseconds(frames) : MsfFromCdFrames(frames);
     }
 
     std::shared_ptr<CdSource> source_;
