@@ -3,20 +3,31 @@
 // to it and presents its surfaces.
 #pragma once
 
-#include "app/menu.h"
 #include "platform/canvas.h"
+#include "platform/popup_menu.h"
 #include "settings/settings_model.h"
 #include "timekeeping/clock_time.h"
 #include "timekeeping/modes.h"
 
 #include <cstdint>
 
+class BleepInt;
 class ClockSource;
+class MediaSystem;
+class Mixer;
+class SystemShutdown;
+class WavePlayer;
 class WindowHost;
 
+// The outside services the clock uses; main wires the real ones, tests their fakes.
 struct TClockServices {
     const ClockSource& Clock;
     WindowHost& Host;
+    BleepInt& Bleep;
+    WavePlayer& Wave;
+    SystemShutdown& Shutdown;
+    Mixer& AudioMixer;
+    MediaSystem& Media;
 };
 
 class TClock {

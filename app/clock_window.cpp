@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -32,8 +34,10 @@ constexpr SurfacePlace kSurfaces[] = {
 
 } // namespace
 
-ClockWindow::ClockWindow(const ClockSource& clock)
-    : clock_({clock, *this}), panel_(kPanelWidth, kPanelHeight, QImage::Format_RGB32) {
+ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
+                         SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media)
+    : clock_({clock, *this, bleep, wave, shutdown, mixer, media}),
+      panel_(kPanelWidth, kPanelHeight, QImage::Format_RGB32) {
     setWindowTitle("Chronella");
     setToolTip("Chronella");
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
@@ -104,11 +108,76 @@ void ClockWindow::showEvent(QShowEvent* event) {
 }
 
 void ClockWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton)
-        PopUp(clock_.PopupMenu1, event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton) {
+        const QPoint at = event->globalPosition().toPoint();
+        PopupMenu(clock_.PopupMenu1, at.x(), at.y());
+    }
 }
 
-void ClockWindow::PopUp(TPopupMenu& menu, QPoint globalPos) {
+ClockWindow::~ClockWindow() {
+    clock_.FormDestroy();
+}
+
+void ClockWindow::Close() {
+    close();
+}
+
+TPoint ClockWindow::ScreenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(0, 0);
+    return {size.width(), size.height()};
+}
+
+TPoint ClockWindow::CursorPos() const {
+    const QPoint at = QCursor::pos();
+    return {at.x(), at.y()};
+}
+
+TPoint ClockWindow::WindowPos() const {
+    return {x(), y()};
+}
+
+void ClockWindow::MoveWindow(int left, int top) {
+    move(left, top);
+}
+
+void ClockWindow::SetStayOnTop(bool onTop) {
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop); // hides the window
+    if (visible)
+        show();
+}
+
+void ClockWindow::Minimize() {
+    showMinimized();
+}
+
+void ClockWindow::Restore() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void ClockWindow::SetTimerInterval(int milliseconds) {
+    if (milliseconds <= 0)
+        timer1_.stop();
+    else
+        timer1_.start(milliseconds);
+}
+
+void ClockWindow::ShowMessage(std::string_view text) {
+    QMessageBox::information(this, "Chronella",
+                             QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
+}
+
+void ClockWindow::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {
+    const QPoint globalPos(x, y);
     QMenu popup;
     for (const auto& item : menu.Items()) {
         if (item->IsSeparator()) {

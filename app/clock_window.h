@@ -11,7 +11,9 @@
 
 class ClockWindow final : public QWidget, public WindowHost {
 public:
-    explicit ClockWindow(const ClockSource& clock);
+    // The window itself is the clock's host; the other services come from main.
+    ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
+                SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media);
 
     TClock& Clock() { return clock_; }
     // The panel as it stands: every surface at its place, clipped to 160 x 75.
@@ -20,7 +22,22 @@ public:
     // surface is filled with "Background" and painted again.
     void RepaintAll();
 
+    ~ClockWindow() override;
+
+    // WindowHost
     void Terminate(int exitCode) override;
+    void Close() override;
+    TPoint ScreenSize() const override;
+    TPoint CursorPos() const override;
+    TPoint WindowPos() const override;
+    void MoveWindow(int left, int top) override;
+    void SetStayOnTop(bool onTop) override;
+    void Minimize() override;
+    void Restore() override;
+    void SetTimerInterval(int milliseconds) override;
+    void PopupMenu(TPopupMenu& menu, int x, int y) override;
+    void ShowMessage(std::string_view text) override;
+    void ProcessMessages() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,7 +50,6 @@ private:
     // a repaint of just those areas.
     void Present();
     void DrawPanelBorder();
-    void PopUp(TPopupMenu& menu, QPoint globalPos);
 
     TClock clock_;
     QTimer timer1_;

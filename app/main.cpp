@@ -1,14 +1,47 @@
-// Chronella: builds the application and shows the clock window.
+// Chronella: builds the application, wires the clock to the desktop's services and shows the
+// window.
 #include "app/clock_window.h"
+#include "platform/alsa_mixer.h"
 #include "platform/clock_source.h"
+#include "platform/media_device.h"
+#include "platform/system_shutdown.h"
+#include "platform/tick_counter.h"
+#include "platform/wave_player.h"
+#include "timekeeping/bleep_int.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <QApplication>
 
 namespace {
+
+struct TOptions {
+    const char* Screenshot = nullptr;
+    const char* CdImage = nullptr;
+};
+
+bool ParseOptions(int argc, char* argv[], TOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue)
+            options.Screenshot = argv[++i];
+        else if (std::strcmp(argv[i], "--cd-image") == 0 && hasValue)
+            options.CdImage = argv[++i];
+        else
+            return false;
+    }
+    return true;
+}
+
+// Without a sound system the alerts stay silent rather than stopping the clock.
+class SilentWavePlayer final : public WavePlayer {
+public:
+    void PlayNoStop(const std::string&) override {}
+    bool IsPlaying() const override { return false; }
+};
 
 // Paints the window once at the current time and writes its 160 x 75 pixels to a PNG file.
 int Screenshot(ClockWindow& window, const char* file) {
@@ -25,17 +58,15 @@ int Screenshot(ClockWindow& window, const char* file) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const char* screenshot = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: chronella [--screenshot FILE.png]\n");
-            return 2;
-        }
+    TOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: chronella [--screenshot FILE.png] [--cd-image DISC.cue]\n"
+                             "  --cd-image  play a disc image; the .bin beside the .cue with the\n"
+                             "              same name holds its audio\n");
+        return 2;
     }
     // A picture needs no screen: without one, draw off-screen.
-    if (screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    if (options.Screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -43,9 +74,20 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Chronella");
 
-    ClockWindow window(SystemClock());
-    if (screenshot)
-        return Screenshot(window, screenshot);
+    if (options.CdImage)
+        SetCdImage(options.CdImage);
+    TSpeakerDevices speaker = OpenSpeakerDevices();
+    BleepInt bleep(speaker.Tone.get(), speaker.Ports.get(), SystemTicks(),
+                   [] { QCoreApplication::processEvents(); });
+    std::unique_ptr<WavePlayer> wave = OpenWavePlayer();
+    if (!wave)
+        wave = std::make_unique<SilentWavePlayer>();
+    std::unique_ptr<SystemShutdown> shutdown = OpenLogindShutdown();
+    AlsaMixer mixer;
+
+    ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia());
+    if (options.Screenshot)
+        return Screenshot(window, options.Screenshot);
     window.show();
     return QApplication::exec();
 }

@@ -1,9 +1,35 @@
-// What the program asks of the window that shows it.
+// What the program asks of the window that shows it and of the desktop around it. Positions and
+// sizes are screen pixels.
 #pragma once
+
+#include "platform/canvas.h"
+#include "platform/popup_menu.h"
+
+#include <string_view>
 
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
     // Ends the process at once with the given exit code, without closing the window.
     virtual void Terminate(int exitCode) = 0;
+    // Closes the window the normal way, which ends the program.
+    virtual void Close() = 0;
+
+    virtual TPoint ScreenSize() const = 0; // the primary screen's width and height
+    virtual TPoint CursorPos() const = 0;
+    virtual TPoint WindowPos() const = 0; // left, top
+    virtual void MoveWindow(int left, int top) = 0;
+    virtual void SetStayOnTop(bool onTop) = 0;
+    virtual void Minimize() = 0;
+    virtual void Restore() = 0;
+
+    // The interval of the main tick in milliseconds; 0 stops it.
+    virtual void SetTimerInterval(int milliseconds) = 0;
+    // Shows the menu with its top-left corner at (x, y) and returns once it is closed; the
+    // chosen item's handler has run by then.
+    virtual void PopupMenu(TPopupMenu& menu, int x, int y) = 0;
+    // A short message box; returns when the user has closed it.
+    virtual void ShowMessage(std::string_view text) = 0;
+    // Lets pending window events run (used inside long blocking waits).
+    virtual void ProcessMessages() = 0;
 };

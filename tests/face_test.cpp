@@ -1,14 +1,12 @@
-#include "app/clock.h"
+#include "tests/clock_fixture.h"
 #include "tests/face_reader.h"
-#include "tests/fake_clock.h"
-#include "tests/fake_window_host.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-class FaceTest : public ::testing::Test {
+class FaceTest : public ClockTest {
 protected:
     // Shows the moment as the tick does: face time set, then time and date drawn.
     void ShowAt(int year, int month, int day, int hour, int minute, int second) {
@@ -35,10 +33,6 @@ protected:
                 out.push_back(app.plocha.Pixel(col, row));
         return out;
     }
-
-    FakeClock clock;
-    FakeWindowHost host;
-    TClock app{{clock, host}};
 };
 
 TEST_F(FaceTest, ShowsTheTimeWithoutLeadingZeroHours) {

@@ -4,10 +4,46 @@
 #include "platform/window_host.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class FakeWindowHost final : public WindowHost {
 public:
-    void Terminate(int exitCode) override { exitCode_ = exitCode; }
+    void Terminate(int exitCode) override { ExitCode = exitCode; }
+    void Close() override { ++Closes; }
 
-    std::optional<int> exitCode_;
+    TPoint ScreenSize() const override { return Screen; }
+    TPoint CursorPos() const override { return Cursor; }
+    TPoint WindowPos() const override { return Window; }
+    void MoveWindow(int left, int top) override { Window = {left, top}; }
+    void SetStayOnTop(bool onTop) override { StayOnTop = onTop; }
+    void Minimize() override { Minimized = true; }
+    void Restore() override { Minimized = false; }
+
+    void SetTimerInterval(int milliseconds) override { TimerInterval = milliseconds; }
+    void PopupMenu(TPopupMenu& menu, int x, int y) override {
+        PoppedUp.push_back({&menu, {x, y}});
+        if (ChooseOnPopup) // a scripted choice, as a user would click it
+            ChooseOnPopup(menu);
+    }
+    void ShowMessage(std::string_view text) override { Messages.emplace_back(text); }
+    void ProcessMessages() override { ++MessagePumps; }
+
+    struct Popup {
+        TPopupMenu* Menu;
+        TPoint At;
+    };
+
+    std::optional<int> ExitCode;
+    int Closes = 0;
+    TPoint Screen{1024, 768};
+    TPoint Cursor{0, 0};
+    TPoint Window{432, 346};
+    std::optional<bool> StayOnTop;
+    bool Minimized = false;
+    int TimerInterval = 300;
+    std::vector<Popup> PoppedUp;
+    std::function<void(TPopupMenu&)> ChooseOnPopup;
+    std::vector<std::string> Messages;
+    int MessagePumps = 0;
 };

@@ -1,26 +1,11 @@
-#include "app/clock.h"
-#include "tests/fake_clock.h"
-#include "tests/fake_window_host.h"
+#include "tests/clock_fixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-class TickTest : public ::testing::Test {
-protected:
-    TickTest() { clock.Set(2025, 3, 1, 9, 5, 7, 0); }
-
-    // Ticks 300 ms apart, as the window's timer runs them.
-    void Tick() {
-        clock.Advance(300);
-        app.Timer1Timer();
-    }
-
-    FakeClock clock;
-    FakeWindowHost host;
-    TClock app{{clock, host}};
-};
+using TickTest = ClockTest;
 
 TEST_F(TickTest, SlowTickRunsOnTheSixthTickThenEveryNinth) {
     std::vector<int> slowTicks;
@@ -99,13 +84,10 @@ TEST_F(TickTest, RunOutTimerPausesAtZeroOnlyInTheTimerMode) {
 
 TEST_F(TickTest, ExitEndsAtOnceWithCodeZero) {
     app.Exit1.OnClick();
-    EXPECT_EQ(host.exitCode_, 0);
+    EXPECT_EQ(host.ExitCode, 0);
 }
 
-TEST(ModeMenu, HasTheDesignedItems) {
-    FakeClock clock;
-    FakeWindowHost host;
-    TClock app{{clock, host}};
+TEST_F(TickTest, ModeMenuHasTheDesignedItems) {
     std::vector<std::string> captions;
     for (const auto& item : app.PopupMenu1.Items())
         captions.push_back(item->Caption);

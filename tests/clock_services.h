@@ -1,0 +1,26 @@
+// A TClock's outside services as stand-ins: a clock the test sets, a window that records, a
+// recording tone service and wave player, a shut-down that only counts, a mixer in memory and a
+// media system with no devices.
+#pragma once
+
+#include "app/clock.h"
+#include "platform/media_device.h"
+#include "tests/fake_alert_services.h"
+#include "tests/fake_clock.h"
+#include "tests/fake_mixer.h"
+#include "tests/fake_window_host.h"
+#include "timekeeping/bleep_int.h"
+
+struct ClockServicesFixture {
+    FakeClock clock;
+    FakeWindowHost host;
+    RecordingToneService tones;
+    FakeTicks ticks;
+    BleepInt bleep{&tones, nullptr, ticks, [] {}};
+    RecordingWavePlayer wave;
+    CountingShutdown shutdown;
+    FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
+    MediaSystem media;
+
+    TClockServices Services() { return {clock, host, bleep, wave, shutdown, mixer, media}; }
+};
