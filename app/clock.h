@@ -36,59 +36,12 @@ public:
     TClock(const TClock&) = delete;
     TClock& operator=(const TClock&) = delete;
 
-    // Start-up and shut-down
+    // ---- Start-up, shut-down and window handling ----
     void FormActivate();
     void FormDestroy();
     void Exit1Click();
-
-    // Tick and modes
-    void Timer1Timer();
-    void SlowTick();
-    void CheckModeMenuItem(std::uint8_t mode);
-    void Alarm1Click();
-    void Stopwatch1Click();
-    void Timer2Click();
-
     // The platform repaints a surface: fill it with "Background", then call its paint handler.
     void RepaintSurface(Canvas& surface);
-
-    // Face
-    void DrawFaceTime(int x, int y);
-    void DrawFaceDate(int x, int y);
-    void DrawAlarmSymbol(bool on);
-    void DrawShutdownSymbol(bool on);
-    void UpdateShutdownSymbol();
-    void plochaPaint();
-
-    // Secondary display and labels
-    void DrawSmallDisplay(TClockTime time, std::uint8_t style);
-    void UpdateModeLabels();
-    void plocha2Paint();
-
-    // Button bar
-    void ClearButtonBar();
-    void buttonsPaint();
-
-    // Volume bar
-    void volumePaint();
-
-    // Alarm and events
-    void CheckAlarm(TClockTime now);
-    void CheckGong(TClockTime now);
-    void RunDueEvents();
-
-    // Stopwatch and countdown timer
-    void CheckTimerExpiry(TClockTime now);
-
-    // CD player
-    void FollowCDPlayback();
-    void RefreshCDMode();
-    void ReleaseCDPlayer();
-
-    // Media player
-    void FollowMediaPlayback();
-    void RefreshMediaMode();
-    void ReleaseMediaPlayer();
 
     // The window's paint surfaces, at their places in the 160 x 75 panel.
     Canvas plocha{161, 33}; // the face, at 0, 0
@@ -108,12 +61,19 @@ public:
     TMenuItem& EditEvents1;
     TMenuItem& Exit1;
 
-    // Settings
+    // ---- Settings ----
     TColors Colors;
     bool CDShutdown = false;    // "Shutdown" of "CD Player"
     bool MediaShutdown = false; // "Shutdown" of "Media Player"
 
-    // Tick and modes
+    // ---- Tick and modes ----
+    void Timer1Timer();
+    void SlowTick();
+    void CheckModeMenuItem(std::uint8_t mode);
+    void Alarm1Click();
+    void Stopwatch1Click();
+    void Timer2Click();
+
     TClockMode CurrentMode = cmAlarm;
     std::uint8_t AlarmState = asOff;
     std::uint8_t StopwatchState = swStopped;
@@ -130,19 +90,55 @@ public:
     std::uint8_t ButtonSet = 0; // 0 the four clock buttons, 1 the six player buttons
     std::uint8_t SlowTickCountdown = 5;
 
-    // Alarm and events
+    // ---- Face ----
+    void DrawFaceTime(int x, int y);
+    void DrawFaceDate(int x, int y);
+    void DrawAlarmSymbol(bool on);
+    void DrawShutdownSymbol(bool on);
+    void UpdateShutdownSymbol();
+    void plochaPaint();
+
+    // ---- Secondary display and labels ----
+    void DrawSmallDisplay(TClockTime time, std::uint8_t style);
+    void UpdateModeLabels();
+    void plocha2Paint();
+
+    // ---- Button bar ----
+    void ClearButtonBar();
+    void buttonsPaint();
+
+    // The face's seconds when the mouse last moved over a button, 60 for none.
+    std::uint8_t ButtonHoverSecond = 60;
+
+    // ---- Volume bar ----
+    void volumePaint();
+
+    // ---- Alarm and events ----
+    void CheckAlarm(TClockTime now);
+    void CheckGong(TClockTime now);
+    void RunDueEvents();
+
     TAlertAction AlarmAction = aaNone;
     bool EventsEnabled = false;
     bool EventsDone = false;
 
-    // Stopwatch and countdown timer
+    // ---- Stopwatch and countdown timer ----
+    void CheckTimerExpiry(TClockTime now);
+
     TAlertAction TimerAction = aaNone;
 
-    // Button bar: the face's seconds when the mouse last moved over a button, 60 for none.
-    std::uint8_t ButtonHoverSecond = 60;
+    // ---- CD player ----
+    void FollowCDPlayback();
+    void RefreshCDMode();
+    void ReleaseCDPlayer();
 
-    // Players
     std::uint8_t CDPlayState = 0;
+
+    // ---- Media player ----
+    void FollowMediaPlayback();
+    void RefreshMediaMode();
+    void ReleaseMediaPlayer();
+
     std::uint8_t MediaPlayState = 0;
 
 private:
