@@ -107,8 +107,15 @@ public:
     void ClearButtonBar();
     void buttonsPaint();
 
-    // The face's seconds when the mouse last moved over a button, 60 for none.
-    std::uint8_t ButtonHoverSecond = 60;
+    // The seconds of FaceTime at the last mouse move over the bar; 60 when no highlight is
+    // pending.
+    std::uint8_t ButtonHoverSecond = 0;
+
+    // ---- Clock buttons (Alarm, Stopwatch and Timer modes) ----
+    void downbuttonClick();
+    void upbuttonClick();
+    void selectbuttonClick();
+    void readbuttonClick();
 
     // ---- Volume bar ----
     void volumePaint();
@@ -127,7 +134,16 @@ public:
 
     TAlertAction TimerAction = aaNone;
 
+    // ---- Player buttons (CD Player and Media Player modes) ----
+    void ejectbuttonClick();
+    void playbuttonClick();
+    void stopbuttonClick();
+    void prevbuttonClick();
+    void pausebuttonClick();
+    void nextbuttonClick();
+
     // ---- CD player ----
+    void CDPlayer1Click();
     void FollowCDPlayback();
     void RefreshCDMode();
     void ReleaseCDPlayer();
@@ -135,6 +151,7 @@ public:
     std::uint8_t CDPlayState = 0;
 
     // ---- Media player ----
+    void PlayerClick();
     void FollowMediaPlayback();
     void RefreshMediaMode();
     void ReleaseMediaPlayer();
