@@ -124,15 +124,43 @@ public:
     void CheckAlarm(TClockTime now);
     void CheckGong(TClockTime now);
     void RunDueEvents();
+    // The Alarm mode's read and select buttons: arm or disarm; open, step and close the editor.
+    void AlarmReadClick();
+    void AlarmSelectClick();
+    // Hands over to the events runner library, then stores today's date as "EventDate".
+    void RunEventsLibrary();
+    // The alert of the alarm or the countdown; `pattern` is the speaker pattern it plays.
+    void PerformAlert(TAlertAction action, const std::string& waveFile, std::uint8_t pattern);
+    // Today's date written with ShortDateFormat, as "EventDate" of "Common" holds it.
+    std::string TodayShortDate() const;
+    // The strftime pattern of the locale's short date format (nl_langinfo(D_FMT)).
+    static std::string LocaleShortDateFormat();
 
-    TAlertAction AlarmAction = aaNone;
-    bool EventsEnabled = false;
-    bool EventsDone = false;
+    TAlertAction AlarmAction = aaNone; // "AlarmWave" of "Wave Files"
+    std::string AlarmWaveFile;
+    TAlertAction GongAction = aaNone; // "GongWave" of "Wave Files"; never aaShutdown
+    std::string GongWaveFile;
+    TClockTime AlarmLastTime;        // the previous armed tick; 00:00:00.00 while there was none
+    std::uint8_t GongLastMinute = 0; // the minutes of the previous tick
+    bool EventsEnabled = false;      // "UseEvents" of "System"
+    bool EventsDone = false;         // the events runner has run, or need not run today
+    bool CheckOnce = false;          // "CheckOnce" of "System": one events run a day at most
+    std::uint16_t EventDelay = 10;   // "EventDelay" of "System", in slow ticks
+    std::uint16_t EventDelayCount = 0;
+    // Tests replace it to be independent of the machine's locale.
+    std::string ShortDateFormat = LocaleShortDateFormat();
 
     // ---- Stopwatch and countdown timer ----
     void CheckTimerExpiry(TClockTime now);
+    // The read and select buttons of the Stopwatch and the Timer modes.
+    void StopwatchReadClick();
+    void StopwatchSelectClick();
+    void TimerReadClick();
+    void TimerSelectClick();
 
-    TAlertAction TimerAction = aaNone;
+    TAlertAction TimerAction = aaNone; // "TimerWave" of "Wave Files"
+    std::string TimerWaveFile;
+    bool TimerReload = false; // "TimerReload" of "Common"
 
     // ---- Player buttons (CD Player and Media Player modes) ----
     void ejectbuttonClick();

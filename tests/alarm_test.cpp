@@ -1,0 +1,303 @@
+#include "settings/ini_sys.h"
+#include "tests/clock_fixture.h"
+#include "tests/working_folder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+TClockTime At(int hour, int minute, int second = 0, int hundredth = 0) {
+    return {std::uint16_t(hour), std::uint16_t(minute), std::uint16_t(second),
+            std::uint16_t(hundredth)};
+}
+
+const std::vector<TToneCall> AlarmPattern = {{1000, 500}, {1, 100}, {1000, 500}, {1, 100},
+                                             {1000, 500}, {1, 100}, {1000, 500}, {1, 100}};
+const std::vector<TToneCall> GongPattern = {{3000, 100}};
+
+class AlarmTest : public ClockTest {
+protected:
+    AlarmTest() { IniSetFileName("clock.ini"); }
+
+    WorkingFolder folder;
+};
+
+TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
+    struct Step {
+        TClockTime Now;
+        bool Armed; // the state during this tick
+        bool Fires;
+    };
+    const struct {
+        const char* Name;
+        TClockTime Alarm;
+        std::vector<Step> Steps;
+    } cases[] = {
+        {"passed between two ticks",
+         At(7, 1),
+         {{At(7, 0, 59, 80), true, false},
+          {At(7, 1, 0, 10), true, true},
+          {At(7, 1, 0, 40), true, false},
+          {At(7, 2), true, false}}},
+        {"a tick exactly on the alarm time",
+         At(7, 1),
+         {{At(7, 0, 59, 70), true, false}, {At(7, 1), true, true}, {At(7, 1, 0, 30), true, false}}},
+        {"in the first hour of the day",
+         At(0, 30),
+         {{At(0, 29, 59, 90), true, false}, {At(0, 30, 0, 20), true, true}}},
+        {"midnight never",
+         At(0, 0),
+         {{At(23, 59, 59, 90), true, false},
+          {At(0, 0, 0, 20), true, false},
+          {At(0, 0, 0, 50), true, false}}},
+        {"not on the first armed tick after start",
+         At(7, 1),
+         {{At(7, 1, 0, 10), true, false}, {At(7, 1, 0, 40), true, false}}},
+        {"disarmed ticks do not move the interval",
+         At(23, 30),
+         {{At(5, 59, 59, 80), true, false},
+          {At(6, 0), true, false},
+          {At(12, 0), false, false},
+          {At(23, 45), true, true},
+          {At(23, 45, 0, 30), true, false}}},
+        {"a clock set back passes it again",
+         At(7, 1),
+         {{At(7, 0, 59, 90), true, false},
+          {At(7, 1, 0, 20), true, true},
+          {At(7, 0, 30), true, false},
+          {At(7, 1, 0, 10), true, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TClock clockApp(Services());
+        clockApp.AlarmTime = c.Alarm;
+        clockApp.AlarmAction = aaWave;
+        for (const Step& step : c.Steps) {
+            wave.Played.clear();
+            clockApp.AlarmState = step.Armed ? asArmed : asOff;
+            clockApp.CheckAlarm(step.Now);
+            EXPECT_EQ(wave.Played.size(), step.Fires ? 1u : 0u)
+                << step.Now.Hour << ":" << step.Now.Minute << ":" << step.Now.Second << "."
+                << step.Now.Hundredth;
+        }
+    }
+}
+
+TEST_F(AlarmTest, ActionsStayArmedWhateverTheOutcome) {
+    const std::string longName(300, 'w');
+    const struct {
+        TAlertAction Action;
+        std::string File;
+        bool AcceptShutdown;
+        std::vector<std::string> Played;
+        std::vector<TToneCall> Tones;
+        int ShutdownRequests;
+    } cases[] = {
+        {aaNone, "a.wav", true, {}, {}, 0},
+        {aaWave, "a.wav", true, {"a.wav"}, {}, 0},
+        {aaWave, longName, true, {longName.substr(0, 254)}, {}, 0},
+        {aaSpeaker, "a.wav", true, {}, AlarmPattern, 0},
+        {aaShutdown, "a.wav", true, {}, {}, 1},
+        {aaShutdown, "a.wav", false, {}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Action));
+        wave.Played.clear();
+        tones.Calls.clear();
+        shutdown.Requests = 0;
+        shutdown.Accept = c.AcceptShutdown;
+        TClock clockApp(Services());
+        clockApp.AlarmTime = At(7, 1);
+        clockApp.AlarmAction = c.Action;
+        clockApp.AlarmWaveFile = c.File;
+        clockApp.AlarmState = asArmed;
+        clockApp.CheckAlarm(At(7, 0, 59, 90));
+        clockApp.CheckAlarm(At(7, 1, 0, 20));
+        EXPECT_EQ(wave.Played, c.Played);
+        EXPECT_EQ(tones.Calls, c.Tones);
+        EXPECT_EQ(shutdown.Requests, c.ShutdownRequests);
+        EXPECT_EQ(clockApp.AlarmState, asArmed);
+    }
+}
+
+TEST_F(AlarmTest, ReadArmsAndDisarmsButNotWhileEditing) {
+    app.Colors.AlarmSymbol = 0x0000FF;
+    app.readbuttonClick();
+    EXPECT_EQ(app.AlarmState, asArmed);
+    EXPECT_EQ(app.plocha.Pixel(95, 5), TColor(0x0000FF)); // the symbol's first point
+    app.readbuttonClick();
+    EXPECT_EQ(app.AlarmState, asOff);
+    EXPECT_EQ(app.plocha.Pixel(95, 5), app.Colors.Background);
+
+    app.selectbuttonClick();
+    app.readbuttonClick();
+    EXPECT_EQ(app.AlarmState, asEditHourTens);
+}
+
+// The same digit table serves the alarm's editor and the countdown's.
+TEST_F(AlarmTest, UpAndDownCycleTheSelectedDigitOnly) {
+    const struct {
+        TClockTime From;
+        std::uint8_t EditCode;
+        bool Up;
+        TClockTime To;
+    } cases[] = {
+        {At(19, 45), asEditHourTens, true, At(29, 45)},
+        {At(29, 45), asEditHourTens, true, At(9, 45)},
+        {At(5, 45), asEditHourTens, false, At(25, 45)},
+        {At(15, 45), asEditHourTens, false, At(5, 45)},
+        {At(9, 7), asEditHourUnits, true, At(0, 7)},
+        {At(10, 7), asEditHourUnits, false, At(19, 7)},
+        {At(20, 7), asEditHourUnits, false, At(23, 7)},
+        {At(23, 7), asEditHourUnits, true, At(20, 7)},
+        {At(22, 7), asEditHourUnits, true, At(23, 7)},
+        {At(8, 57), asEditMinuteTens, true, At(8, 7)},
+        {At(8, 7), asEditMinuteTens, false, At(8, 57)},
+        {At(8, 29), asEditMinuteUnits, true, At(8, 20)},
+        {At(8, 20), asEditMinuteUnits, false, At(8, 29)},
+    };
+    for (TClockMode mode : {cmAlarm, cmTimer}) {
+        app.CurrentMode = mode;
+        TClockTime& value = mode == cmAlarm ? app.AlarmTime : app.TimerSet;
+        std::uint8_t& state = mode == cmAlarm ? app.AlarmState : app.TimerState;
+        for (const auto& c : cases) {
+            value = c.From;
+            state = c.EditCode;
+            if (c.Up)
+                app.upbuttonClick();
+            else
+                app.downbuttonClick();
+            EXPECT_EQ(value, c.To) << "mode " << int(mode) << ", " << c.From.Hour << ":"
+                                   << c.From.Minute << " code " << int(c.EditCode);
+        }
+    }
+}
+
+TEST_F(AlarmTest, UpAndDownDoNothingOutsideAnEditor) {
+    const struct {
+        TClockMode Mode;
+        std::uint8_t AlarmState;
+        std::uint8_t TimerState;
+    } cases[] = {
+        {cmAlarm, asArmed, tsEditHourTens},
+        {cmAlarm, asOff, tsEditHourTens},
+        {cmTimer, asEditHourTens, tsPaused},
+        {cmTimer, asEditHourTens, tsRunOut},
+        {cmStopwatch, asEditHourTens, tsEditHourTens},
+        {cmCDPlayer, asEditHourTens, tsEditHourTens},
+    };
+    for (const auto& c : cases) {
+        app.AlarmTime = At(7, 5);
+        app.TimerSet = At(1, 30);
+        app.CurrentMode = c.Mode;
+        app.AlarmState = c.AlarmState;
+        app.TimerState = c.TimerState;
+        app.upbuttonClick();
+        app.upbuttonClick();
+        app.downbuttonClick();
+        EXPECT_EQ(app.AlarmTime, At(7, 5)) << "mode " << int(c.Mode);
+        EXPECT_EQ(app.TimerSet, At(1, 30)) << "mode " << int(c.Mode);
+    }
+}
+
+TEST_F(AlarmTest, EditorStepsTheDigitsThenSavesAndArms) {
+    app.AlarmTime = At(19, 0);
+    app.AlarmState = asArmed;
+    app.selectbuttonClick();
+    EXPECT_EQ(app.AlarmState, asEditHourTens);
+    app.upbuttonClick(); // 29:00 for the moment
+    app.selectbuttonClick();
+    EXPECT_EQ(app.AlarmState, asEditHourUnits);
+    EXPECT_EQ(app.AlarmTime, At(23, 0));
+
+    // Another mode leaves the editor where it was.
+    app.Stopwatch1Click();
+    app.selectbuttonClick();
+    app.Alarm1Click();
+    EXPECT_EQ(app.AlarmState, asEditHourUnits);
+
+    app.AlarmTime = At(7, 0);
+    app.selectbuttonClick();
+    app.selectbuttonClick();
+    for (int i = 0; i < 5; ++i)
+        app.upbuttonClick();
+    EXPECT_EQ(app.AlarmState, asEditMinuteUnits);
+    EXPECT_EQ(IniReadValue("Common", "Alarm").Value, "");
+
+    app.selectbuttonClick();
+    EXPECT_EQ(app.AlarmState, asArmed);
+    const TIniEntry saved = IniReadValue("Common", "Alarm");
+    EXPECT_EQ(saved.Value, "7");
+    EXPECT_EQ(saved.SecondValue, "5");
+}
+
+TEST_F(AlarmTest, GongSoundsWhenTheMinutesGoDown) {
+    struct Step {
+        TClockTime Now;
+        bool Sounds;
+    };
+    const struct {
+        const char* Name;
+        TAlertAction Action;
+        std::vector<Step> Steps;
+    } cases[] = {
+        {"not at start", aaSpeaker, {{At(9, 5), false}, {At(9, 59, 59, 90), false}}},
+        {"a new hour",
+         aaSpeaker,
+         {{At(9, 59, 59, 90), false}, {At(10, 0, 0, 20), true}, {At(10, 0, 0, 50), false}}},
+        {"a new day", aaSpeaker, {{At(23, 59, 59, 90), false}, {At(0, 0, 0, 20), true}}},
+        {"the clock set back", aaSpeaker, {{At(10, 30), false}, {At(10, 10), true}}},
+        {"a wave file", aaWave, {{At(9, 59, 59, 90), false}, {At(10, 0, 0, 20), true}}},
+        {"inactive", aaNone, {{At(9, 59, 59, 90), false}, {At(10, 0, 0, 20), false}}},
+        {"never a shut-down", aaShutdown, {{At(9, 59, 59, 90), false}, {At(10, 0, 0, 20), false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TClock clockApp(Services());
+        clockApp.GongAction = c.Action;
+        clockApp.GongWaveFile = "gong.wav";
+        for (const Step& step : c.Steps) {
+            tones.Calls.clear();
+            wave.Played.clear();
+            clockApp.CheckGong(step.Now);
+            const bool speaker = c.Action == aaSpeaker && step.Sounds;
+            const bool played = c.Action == aaWave && step.Sounds;
+            EXPECT_EQ(tones.Calls, speaker ? GongPattern : std::vector<TToneCall>{});
+            EXPECT_EQ(wave.Played,
+                      played ? std::vector<std::string>{"gong.wav"} : std::vector<std::string>{});
+        }
+    }
+    EXPECT_EQ(shutdown.Requests, 0);
+}
+
+// Without the events runner library beside the program the day's events cannot have been
+// carried out, so no date is stored; they are not tried again either.
+TEST_F(AlarmTest, EventsWaitTheDelayAndAMissingRunnerStoresNoDate) {
+    app.EventsEnabled = true;
+    app.FaceUpdatesEnabled = false; // minimised
+    Tick(95);
+    EXPECT_FALSE(app.EventsDone);
+    EXPECT_EQ(app.EventDelayCount, 10);
+    Tick();
+    EXPECT_TRUE(app.EventsDone);
+    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    ASSERT_EQ(host.Messages.size(), 1u);
+    EXPECT_NE(host.Messages[0].find("diaryrun.so"), std::string::npos);
+    EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "");
+    Tick(100);
+    EXPECT_EQ(host.Messages.size(), 1u);
+}
+
+TEST_F(AlarmTest, TodaysDateInTheShortDateFormat) {
+    clock.Set(2025, 3, 1, 9, 5, 7);
+    EXPECT_EQ(TClock::LocaleShortDateFormat(), "%m/%d/%y"); // the "C" locale's
+    EXPECT_EQ(app.TodayShortDate(), "03/01/25");
+    app.ShortDateFormat = "%d.%m.%Y";
+    EXPECT_EQ(app.TodayShortDate(), "01.03.2025");
+    app.ShortDateFormat = "%A";
+    EXPECT_EQ(app.TodayShortDate(), "Saturday");
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// Two days of ticks with everything of the clock modes switched on at once, as a user would leave
+// the clock running. The events runner is a stand-in library beside this test's executable.
+#include "settings/ini_sys.h"
+#include "tests/clock_fixture.h"
+#include "tests/working_folder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DaySimulationTest : public ClockTest {
+protected:
+    DaySimulationTest() {
+        IniSetFileName("clock.ini");
+        app.ShortDateFormat = "%d.%m.%Y";
+        app.EventsEnabled = true;
+    }
+
+    WorkingFolder folder;
+};
+
+TEST_F(DaySimulationTest, EventsRunOnTheEleventhSlowTickAndStoreTheDate) {
+    Tick(95);
+    EXPECT_FALSE(app.EventsDone);
+    EXPECT_EQ(folder.Read("eventrun.log"), "");
+    Tick();
+    EXPECT_TRUE(app.EventsDone);
+    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
+    const TIniEntry date = IniReadValue("Common", "EventDate");
+    EXPECT_EQ(date.Value, "01.03.2025");
+    EXPECT_EQ(date.SecondValue, "?"); // a date alone
+    EXPECT_TRUE(host.Messages.empty());
+}
+
+TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
+    clock.Set(2025, 3, 1, 9, 5, 0);
+    app.AlarmTime = {7, 30, 0, 0};
+    app.AlarmAction = aaWave;
+    app.AlarmWaveFile = "alarm.wav";
+    app.GongAction = aaSpeaker;
+    app.TimerSet = {0, 1, 0, 0};
+    app.TimerReload = true;
+    app.TimerAction = aaSpeaker;
+    app.readbuttonClick(); // armed in the Alarm mode
+
+    constexpr int TicksPerMinute = 200;
+    constexpr int Ticks = 48 * 60 * TicksPerMinute;
+    int gongs = 0;
+    int timerAlerts = 0;
+    std::vector<TClockTime> alarms;
+    for (int tick = 1; tick <= Ticks; ++tick) {
+        if (tick == TicksPerMinute + 1) { // 09:06:00.00, after a minute of ticks
+            app.Timer2Click();
+            app.readbuttonClick();
+            app.Alarm1Click();
+        } else if (tick == Ticks / 2) {
+            app.Stopwatch1Click();
+        }
+        const std::size_t played = wave.Played.size();
+        Tick();
+        const TClockTime now = ClockTimeNow(clock);
+        if (wave.Played.size() != played)
+            alarms.push_back(now);
+        if (tones.Calls.empty())
+            continue;
+        // Each alert is noticed on the first tick after its moment: the gong on the hour, the
+        // countdown 0.3 s after each minute of its start.
+        if (tones.Calls[0].Frequency == 3000) {
+            ++gongs;
+            EXPECT_EQ(now.Minute * 60 + now.Second + now.Hundredth, 0) << "tick " << tick;
+        } else if (tones.Calls[0].Frequency == 900) {
+            ++timerAlerts;
+            EXPECT_EQ(now.Second * 100 + now.Hundredth, 30) << "tick " << tick;
+            EXPECT_EQ(app.TimerStart, (TClockTime{now.Hour, now.Minute, 0, 0}));
+        } else {
+            ADD_FAILURE() << "tick " << tick << ": " << tones.Calls[0].Frequency << " Hz";
+        }
+        tones.Calls.clear();
+    }
+
+    const TClockTime alarmTime{7, 30, 0, 0};
+    EXPECT_EQ(alarms, (std::vector<TClockTime>{alarmTime, alarmTime}));
+    EXPECT_EQ(gongs, 48);
+    EXPECT_EQ(timerAlerts, 48 * 60 - 2); // from 09:07 on the first day to 09:04 on the third
+    EXPECT_EQ(app.TimerState, tsRunning);
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
+    EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "01.03.2025");
+}
+
+} // namespace
