@@ -8,25 +8,18 @@ TClock::TClock(TClockServices services)
       Timer2(PopupMenu1.Add("Timer", [this] { Timer2Click(); })),
       CDPlayer1(PopupMenu1.Add("CD Player", [this] { CDPlayer1Click(); })),
       Player(PopupMenu1.Add("Media Player", [this] { PlayerClick(); })), N1(PopupMenu1.Add("-")),
-      Options1(PopupMenu1.Add("Options")), EditEvents1(PopupMenu1.Add("Edit Events")),
+      Options1(PopupMenu1.Add("Options", [this] { optionbutonClick(); })),
+      EditEvents1(PopupMenu1.Add("Edit Events", [this] { EditEvents1Click(); })),
       Exit1(PopupMenu1.Add("Exit", [this] { Exit1Click(); })), services_(services) {
     Alarm1.Checked = true;
     EditEvents1.Enabled = false;
 }
 
-void TClock::FormActivate() {
-    FaceUpdatesEnabled = true;
-}
-
-void TClock::FormDestroy() {
-    FaceUpdatesEnabled = false;
-}
-
-void TClock::Exit1Click() {
-    services_.Host.Terminate(0);
-}
-
 void TClock::RepaintSurface(Canvas& surface) {
+    if (&surface == &modelabel.Surface)
+        return modelabel.Paint();
+    if (&surface == &tracklabel.Surface)
+        return tracklabel.Paint();
     surface.Brush = Colors.Background;
     surface.FillRect(0, 0, surface.Width(), surface.Height());
     if (&surface == &plocha)

@@ -3,13 +3,20 @@
 // to it and presents its surfaces.
 #pragma once
 
+#include "display/label.h"
 #include "platform/canvas.h"
+#include "platform/mouse.h"
 #include "platform/popup_menu.h"
 #include "settings/settings_model.h"
 #include "timekeeping/clock_time.h"
 #include "timekeeping/modes.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class BleepInt;
 class ClockSource;
@@ -40,6 +47,16 @@ public:
     void FormActivate();
     void FormDestroy();
     void Exit1Click();
+    // The session is ending: agrees and closes the window. Returns the answer.
+    bool WMQueryEndSession();
+    void ApplicationMinimize();
+
+    // Mouse on the face: the panel, plocha, plocha2 and the two labels share these handlers.
+    void plochaMouseDown(TMouseButton button);
+    void plochaMouseMove();
+    void plochaMouseUp();
+    void plochaDblClick();
+    void TrayIcon1Click();
     // The platform repaints a surface: fill it with "Background", then call its paint handler.
     void RepaintSurface(Canvas& surface);
 
@@ -48,6 +65,9 @@ public:
     Canvas plocha2{73, 23}; // the secondary display, at 88, 32
     Canvas buttons{97, 14}; // the button bar, at 1, 58
     Canvas volume{65, 15};  // the volume bar, at 98, 58
+
+    bool Dragging = false;   // a left-button drag of the window is going on
+    TPoint GrabOffset{0, 0}; // cursor minus the window's top-left corner when the drag began
 
     // The mode menu
     TPopupMenu PopupMenu1;
@@ -61,10 +81,26 @@ public:
     TMenuItem& EditEvents1;
     TMenuItem& Exit1;
 
+    // ---- Companion libraries ----
+    void optionbutonClick();
+    void RunPlaylistEditor();
+    void EditEvents1Click();
+    // Loads the library, calls its entry with no arguments and releases it again. `afterCall`
+    // runs between the call and the release. A library or entry that is missing is not called:
+    // the user is told, and the result is false.
+    bool CallCompanion(const char* library, const char* entry,
+                       const std::function<void()>& afterCall = {});
+
     // ---- Settings ----
+    void LoadSettings();
+
     TColors Colors;
-    bool CDShutdown = false;    // "Shutdown" of "CD Player"
-    bool MediaShutdown = false; // "Shutdown" of "Media Player"
+    TCDPlayerSettings CDSettings;
+    TMediaPlayerSettings MediaSettings;
+    TAudioSettings AudioSettings;
+    TVideoSettings VideoSettings;
+    // The window opens centred on the screen until "Coordinates" is found at start-up.
+    bool WindowCentred = true;
 
     // ---- Tick and modes ----
     void Timer1Timer();
@@ -99,14 +135,47 @@ public:
     void plochaPaint();
 
     // ---- Secondary display and labels ----
+    // Styles: 0 the value in full (minutes, seconds and hundredths while its hours are 0), 1 as
+    // 0 with the separators invisible, 10 as 0; 2 to 7 hours, minutes and seconds with digit
+    // style-1 from the left blank; every other style hours, minutes and seconds.
     void DrawSmallDisplay(TClockTime time, std::uint8_t style);
     void UpdateModeLabels();
     void plocha2Paint();
 
+    TClockTime SmallDisplayValue;       // the value last drawn on plocha2
+    std::uint8_t SmallDisplayStyle = 0; // the style it was drawn with
+
+    // The mode and the track or file captions, at 5, 33 and 5, 43 in the panel.
+    TLabel modelabel{
+        84, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.ModeText}, Colors.Background};
+    TLabel tracklabel{
+        81, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.Track}, Colors.Background};
+
+    // Media-player state the labels read; it belongs to the media player.
+    std::vector<std::string> Playlist; // file paths in play order
+    std::uint16_t MediaIndex = 0;      // current entry, 0-based
+    // The current entry's file name without its folder and extension; "No file(s)" for an
+    // empty list. Refers into Playlist.
+    std::string_view CurrentMediaFileName() const;
+
     // ---- Button bar ----
+    // Looks of a drawn button.
+    enum : std::uint8_t { blFlat = 0, blRaised = 1, blPressed = 2 };
+    // Button `index` (1 to 4 of the clock set, 1 to 6 of the player set) of the current set.
+    void DrawButton(std::uint8_t index, std::uint8_t look);
+    // The button of the current set whose hit range holds column X; 0 for none.
+    std::uint8_t ButtonAt(int X) const;
     void ClearButtonBar();
     void buttonsPaint();
+    void UnhoverButton();
+    // X and Y in bar pixels; only X counts. While a mouse button is held the window keeps
+    // reporting moves and the release here, wherever the mouse is.
+    void buttonsMouseDown(TMouseButton button, int X, int Y);
+    void buttonsMouseMove(TMouseButton button, int X, int Y);
+    void buttonsMouseUp(TMouseButton button, int X, int Y);
 
+    std::uint8_t HoveredButton = 0; // the button last drawn raised or pressed by a move; 0 none
+    bool ButtonHeld = false;        // a mouse button went down on the bar and is not yet up
     // The seconds of FaceTime at the last mouse move over the bar; 60 when no highlight is
     // pending.
     std::uint8_t ButtonHoverSecond = 0;
@@ -118,7 +187,37 @@ public:
     void readbuttonClick();
 
     // ---- Volume bar ----
+    // Start-up's first step: the volume menu built from the system mixer, whose change event
+    // then reaches MixerControlChange.
+    void BuildVolumeMenu();
+    // Locks the line of the first volume-menu item captioned `name` at `level` (0 to 15, times
+    // 4369 on both channels). False when no item has that caption or the list is full.
+    bool AddMixerLock(std::string_view name, std::int32_t level);
+    void DrawVolumeBar(std::uint8_t P); // P: knob position 1..51
     void volumePaint();
+    void volumeclick(const TMenuItem& item);
+    // X and Y in bar pixels; the move ignores the button and Y.
+    void volumeMouseDown(TMouseButton button, int X, int Y);
+    void volumeMouseMove(TMouseButton button, int X, int Y);
+    void volumeMouseUp(TMouseButton button, int X, int Y);
+    void MixerControlChange();
+
+    TPopupMenu PopupMenu2; // the volume menu
+    // Slot 0 the "MASTER" item, slot k source line k-1 of MixerDestination; null when empty.
+    std::array<TMenuItem*, 21> VolumeMenuItems{};
+    bool MixerPresent = false;
+    std::uint16_t MixerDestination = 0;
+    std::uint16_t VolumeLine = 65535; // the slot the bar shows and sets; 65535 for none
+    bool VolumeBusy = false;          // the program is drawing the bar itself; paints are ignored
+    bool VolumeDragging = false;      // the left button went down on the bar
+
+    struct TMixerLock {
+        std::uint8_t MenuIndex = 0; // slot in VolumeMenuItems
+        std::uint16_t Level = 0;    // both channels, 0..65535
+        std::string LineName;       // as written in "MixerLock", at most 20 characters
+    };
+    std::array<TMixerLock, 31> MixerLockList{};
+    std::uint8_t MixerLockCount = 0;
 
     // ---- Alarm and events ----
     void CheckAlarm(TClockTime now);
@@ -175,8 +274,15 @@ public:
     void FollowCDPlayback();
     void RefreshCDMode();
     void ReleaseCDPlayer();
+    void BuildTrackOrder();
 
-    std::uint8_t CDPlayState = 0;
+    std::uint8_t CDPlayState = 0; // 0 stopped, 1 playing, 2 paused
+    std::uint8_t TrackCount = 0;  // 0 when there is no disc or the door is open
+    // Positions 1..100 (slot 0 unused): slots 1..TrackCount hold each track once, the rest 0.
+    std::array<std::uint8_t, 101> TrackOrder{};
+    std::uint8_t OrderPos = 1; // the current track is TrackOrder[OrderPos]
+    std::uint8_t CDRepeatPass = 0;
+    bool CDAvailable = true; // the CD audio device could be opened at start-up
 
     // ---- Media player ----
     void PlayerClick();

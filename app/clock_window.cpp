@@ -1,7 +1,11 @@
 #include "app/clock_window.h"
 
+#include "display/seven_segment.h"
+
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
@@ -14,42 +18,95 @@ namespace {
 
 constexpr int kPanelWidth = 160;
 constexpr int kPanelHeight = 75;
+constexpr QRect kButtonsArea(1, 58, 97, 14);
+constexpr QRect kVolumeArea(98, 58, 65, 15);
 
 QRgb ToQRgb(TColor c) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-struct SurfacePlace {
-    Canvas TClock::*Surface;
-    QPoint Origin;
-};
+QImage ToQImage(const Canvas& canvas) {
+    QImage image(canvas.Width(), canvas.Height(), QImage::Format_RGB32);
+    const auto pixels = canvas.Pixels();
+    for (int y = 0; y < canvas.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < canvas.Width(); ++x)
+            line[x] = ToQRgb(pixels[std::size_t(y * canvas.Width() + x)]);
+    }
+    return image;
+}
 
-// Back to front, as the panel stacks them.
-constexpr SurfacePlace kSurfaces[] = {
-    {&TClock::plocha, {0, 0}},
-    {&TClock::plocha2, {88, 32}},
-    {&TClock::buttons, {1, 58}},
-    {&TClock::volume, {98, 58}},
-};
+// The notification-area icon: a small seven-segment "12" on silver.
+QIcon TrayImage() {
+    Canvas icon(16, 16, 0xC0C0C0);
+    icon.Pen.Color = 0x000000;
+    icon.Rectangle(0, 0, 16, 16);
+    DrawSmallDigit(icon, 0x000000, 0xC0C0C0, 1, 0, 1);
+    DrawSmallDigit(icon, 0x000000, 0xC0C0C0, 8, 0, 2);
+    return QIcon(QPixmap::fromImage(ToQImage(icon)));
+}
+
+TMouseButton ToMouseButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}
 
 } // namespace
 
 ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                          SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media)
     : clock_({clock, *this, bleep, wave, shutdown, mixer, media}),
+      surfaces_{{{&clock_.plocha, {0, 0}},
+                 {&clock_.modelabel.Surface, {5, 33}},
+                 {&clock_.tracklabel.Surface, {5, 43}},
+                 {&clock_.plocha2, {88, 32}},
+                 {&clock_.buttons, kButtonsArea.topLeft()},
+                 {&clock_.volume, kVolumeArea.topLeft()}}},
       panel_(kPanelWidth, kPanelHeight, QImage::Format_RGB32) {
     setWindowTitle("Chronella");
     setToolTip("Chronella");
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     setFixedSize(kPanelWidth, kPanelHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-
-    clock_.FormActivate();
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    setMouseTracking(true);
+    move(357, 618); // the designed position, until start-up decides
+    SetUpTrayIcon();
 
     connect(&timer1_, &QTimer::timeout, this, [this] { Tick(); });
     timer1_.start(300);
+    clock_.FormActivate();
+    // The tray icon and dialogs must not end the program when the window is hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { clock_.WMQueryEndSession(); });
+}
+
+ClockWindow::~ClockWindow() {
+    clock_.FormDestroy();
+}
+
+void ClockWindow::SetUpTrayIcon() {
+    trayIcon_.setIcon(TrayImage());
+    trayIcon_.setToolTip("Chronella");
+    connect(&trayIcon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Context) {
+                    Restore(); // the menu's window comes to the foreground first
+                    const TPoint at = CursorPos();
+                    PopupMenu(clock_.PopupMenu1, at.X, at.Y);
+                } else if (reason == QSystemTrayIcon::Trigger ||
+                           reason == QSystemTrayIcon::DoubleClick) {
+                    clock_.TrayIcon1Click();
+                    Present();
+                }
+            });
+    trayIcon_.show();
 }
 
 void ClockWindow::Tick() {
@@ -59,8 +116,8 @@ void ClockWindow::Tick() {
 
 void ClockWindow::RepaintAll() {
     DrawPanelBorder();
-    for (const SurfacePlace& place : kSurfaces)
-        clock_.RepaintSurface(clock_.*place.Surface);
+    for (const Surface& surface : surfaces_)
+        clock_.RepaintSurface(*surface.Pixels);
     Present();
 }
 
@@ -79,18 +136,18 @@ void ClockWindow::DrawPanelBorder() {
 }
 
 void ClockWindow::Present() {
-    for (const SurfacePlace& place : kSurfaces) {
-        Canvas& surface = clock_.*place.Surface;
-        if (!surface.TakeDirty())
+    for (const Surface& surface : surfaces_) {
+        Canvas& canvas = *surface.Pixels;
+        if (!canvas.TakeDirty())
             continue;
-        const QRect area = QRect(place.Origin, QSize(surface.Width(), surface.Height()))
+        const QRect area = QRect(surface.Origin, QSize(canvas.Width(), canvas.Height()))
                                .intersected(panel_.rect());
-        const auto pixels = surface.Pixels();
+        const auto pixels = canvas.Pixels();
         for (int y = area.top(); y <= area.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(panel_.scanLine(y));
-            const TColor* source = &pixels[std::size_t((y - place.Origin.y()) * surface.Width())];
+            const TColor* source = &pixels[std::size_t((y - surface.Origin.y()) * canvas.Width())];
             for (int x = area.left(); x <= area.right(); ++x)
-                line[x] = ToQRgb(source[x - place.Origin.x()]);
+                line[x] = ToQRgb(source[x - surface.Origin.x()]);
         }
         update(area);
     }
@@ -107,15 +164,93 @@ void ClockWindow::showEvent(QShowEvent* event) {
     RepaintAll();
 }
 
-void ClockWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) {
-        const QPoint at = event->globalPosition().toPoint();
-        PopupMenu(clock_.PopupMenu1, at.x(), at.y());
+void ClockWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // However the window was minimised, it goes to the notification area where there is one.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        clock_.ApplicationMinimize();
+        if (trayIcon_.isSystemTrayAvailable())
+            QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
     }
 }
 
-ClockWindow::~ClockWindow() {
-    clock_.FormDestroy();
+void ClockWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    QApplication::quit();
+}
+
+ClockWindow::Area ClockWindow::AreaAt(QPoint point) const {
+    if (kButtonsArea.contains(point))
+        return Area::Buttons;
+    if (kVolumeArea.contains(point))
+        return Area::Volume;
+    return Area::Face;
+}
+
+void ClockWindow::Dispatch(QMouseEvent* event, bool press) {
+    const QPoint at = event->position().toPoint();
+    const TMouseButton button = ToMouseButton(event->button());
+    // While a mouse button is held, the area it went down on gets every move and the release.
+    const Area area = buttonHeld_ ? captured_ : AreaAt(at);
+    const int barX = at.x() - (area == Area::Volume ? kVolumeArea.x() : kButtonsArea.x());
+    const int barY = at.y() - (area == Area::Volume ? kVolumeArea.y() : kButtonsArea.y());
+    const QEvent::Type type = event->type();
+
+    if (press) {
+        buttonHeld_ = true;
+        captured_ = area;
+    } else if (type == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton) {
+        buttonHeld_ = false;
+    }
+
+    switch (area) {
+    case Area::Face:
+        if (type == QEvent::MouseButtonPress)
+            clock_.plochaMouseDown(button);
+        else if (type == QEvent::MouseMove)
+            clock_.plochaMouseMove();
+        else
+            clock_.plochaMouseUp();
+        break;
+    case Area::Buttons:
+        if (type == QEvent::MouseButtonPress)
+            clock_.buttonsMouseDown(button, barX, barY);
+        else if (type == QEvent::MouseMove)
+            clock_.buttonsMouseMove(button, barX, barY);
+        else
+            clock_.buttonsMouseUp(button, barX, barY);
+        break;
+    case Area::Volume:
+        if (type == QEvent::MouseButtonPress)
+            clock_.volumeMouseDown(button, barX, barY);
+        else if (type == QEvent::MouseMove)
+            clock_.volumeMouseMove(button, barX, barY);
+        else
+            clock_.volumeMouseUp(button, barX, barY);
+        break;
+    }
+    Present();
+}
+
+void ClockWindow::mousePressEvent(QMouseEvent* event) {
+    Dispatch(event, true);
+}
+
+void ClockWindow::mouseMoveEvent(QMouseEvent* event) {
+    Dispatch(event, false);
+}
+
+void ClockWindow::mouseReleaseEvent(QMouseEvent* event) {
+    Dispatch(event, false);
+}
+
+void ClockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (AreaAt(event->position().toPoint()) == Area::Face) {
+        clock_.plochaDblClick();
+        Present();
+    } else {
+        Dispatch(event, true); // a second press on a bar
+    }
 }
 
 void ClockWindow::Close() {
@@ -151,13 +286,30 @@ void ClockWindow::SetStayOnTop(bool onTop) {
 }
 
 void ClockWindow::Minimize() {
-    showMinimized();
+    clock_.ApplicationMinimize();
+    if (trayIcon_.isSystemTrayAvailable())
+        hide(); // only the icon in the notification area remains
+    else
+        showMinimized();
 }
 
 void ClockWindow::Restore() {
     showNormal();
     raise();
     activateWindow();
+}
+
+void ClockWindow::RepaintWindow() {
+    if (repaintPending_)
+        return;
+    repaintPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            repaintPending_ = false;
+            RepaintAll();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClockWindow::SetTimerInterval(int milliseconds) {
@@ -167,17 +319,7 @@ void ClockWindow::SetTimerInterval(int milliseconds) {
         timer1_.start(milliseconds);
 }
 
-void ClockWindow::ShowMessage(std::string_view text) {
-    QMessageBox::information(this, "Chronella",
-                             QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
-}
-
-void ClockWindow::ProcessMessages() {
-    QCoreApplication::processEvents();
-}
-
 void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {
-    const QPoint globalPos(x, y);
     QMenu popup;
     for (const auto& item : menu.Items()) {
         if (item->IsSeparator()) {
@@ -194,8 +336,17 @@ void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {
                 target->OnClick();
         });
     }
-    popup.exec(globalPos);
+    popup.exec(QPoint(x, y));
     Present();
+}
+
+void ClockWindow::ShowMessage(std::string_view text) {
+    QMessageBox::information(this, "Chronella",
+                             QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
+}
+
+void ClockWindow::ProcessMessages() {
+    QCoreApplication::processEvents();
 }
 
 void ClockWindow::Terminate(int exitCode) {

@@ -1,11 +1,14 @@
 // The Qt front end: a borderless 160 x 75 window that presents TClock's paint surfaces, runs
-// its tick on a timer and forwards window and mouse events to its handlers.
+// its tick on a timer and forwards window, mouse, tray and session events to its handlers.
 #pragma once
 
 #include "app/clock.h"
 #include "platform/window_host.h"
 
+#include <array>
+
 #include <QImage>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +17,7 @@ public:
     // The window itself is the clock's host; the other services come from main.
     ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                 SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media);
+    ~ClockWindow() override;
 
     TClock& Clock() { return clock_; }
     // The panel as it stands: every surface at its place, clipped to 160 x 75.
@@ -21,8 +25,6 @@ public:
     // What the platform does when the window is first shown, restored or uncovered: each
     // surface is filled with "Background" and painted again.
     void RepaintAll();
-
-    ~ClockWindow() override;
 
     // WindowHost
     void Terminate(int exitCode) override;
@@ -34,6 +36,7 @@ public:
     void SetStayOnTop(bool onTop) override;
     void Minimize() override;
     void Restore() override;
+    void RepaintWindow() override;
     void SetTimerInterval(int milliseconds) override;
     void PopupMenu(TPopupMenu& menu, int x, int y) override;
     void ShowMessage(std::string_view text) override;
@@ -42,16 +45,37 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The areas of the panel with mouse handlers of their own; the rest is the face.
+    enum class Area { Face, Buttons, Volume };
+    struct Surface {
+        Canvas* Pixels;
+        QPoint Origin;
+    };
+
     void Tick();
     // Copies the surfaces that were drawn on since the last call into the panel and schedules
     // a repaint of just those areas.
     void Present();
     void DrawPanelBorder();
+    void SetUpTrayIcon();
+    Area AreaAt(QPoint point) const;
+    // Runs a mouse handler, then shows what it drew.
+    void Dispatch(QMouseEvent* event, bool press);
 
     TClock clock_;
+    std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them
     QTimer timer1_;
     QImage panel_;
+    QSystemTrayIcon trayIcon_;
+    bool repaintPending_ = false;
+    Area captured_ = Area::Face; // where the held mouse button went down
+    bool buttonHeld_ = false;
 };

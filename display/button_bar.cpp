@@ -1,6 +1,211 @@
-// The bar of drawn push buttons under the display.
+// The bar of drawn push buttons under the display: four clock buttons or six player buttons,
+// flat at rest, raised under the mouse and pressed while a mouse button is held.
 #include "app/clock.h"
 
-void TClock::ClearButtonBar() {}
+#include <array>
+#include <initializer_list>
+#include <span>
 
-void TClock::buttonsPaint() {}
+namespace {
+
+using Triangle = std::array<TPoint, 3>;
+
+// Nested polygons outlined in the pen over the face-coloured brush: together a solid triangle.
+void DrawTriangle(Canvas& bar, int offset, std::initializer_list<Triangle> nested) {
+    for (const Triangle& t : nested) {
+        bar.Polygon({{t[0].X + offset, t[0].Y + offset},
+                     {t[1].X + offset, t[1].Y + offset},
+                     {t[2].X + offset, t[2].Y + offset}});
+    }
+}
+
+void DrawLine(Canvas& bar, int offset, TPoint from, TPoint to) {
+    bar.Polyline({{from.X + offset, from.Y + offset}, {to.X + offset, to.Y + offset}});
+}
+
+// Glyphs in unpressed coordinates; the pressed look moves them one pixel right and down.
+using GlyphDrawer = void (*)(Canvas& bar, int offset, TColor text);
+
+void DownGlyph(Canvas& bar, int o, TColor) {
+    DrawTriangle(
+        bar, o,
+        {{{{3, 4}, {11, 4}, {7, 8}}}, {{{4, 5}, {10, 5}, {7, 7}}}, {{{5, 6}, {9, 6}, {7, 6}}}});
+}
+
+void UpGlyph(Canvas& bar, int o, TColor) {
+    DrawTriangle(bar, o,
+                 {{{{20, 8}, {28, 8}, {24, 4}}},
+                  {{{21, 7}, {27, 7}, {24, 5}}},
+                  {{{22, 6}, {26, 6}, {24, 6}}}});
+}
+
+void SelectCaption(Canvas& bar, int o, TColor) {
+    bar.TextOut(38 + o, 1 + o, "SLCT");
+}
+
+void ReadCaption(Canvas& bar, int o, TColor) {
+    bar.TextOut(71 + o, 1 + o, "SET");
+}
+
+void EjectGlyph(Canvas& bar, int o, TColor) {
+    DrawTriangle(
+        bar, o,
+        {{{{3, 7}, {11, 7}, {7, 3}}}, {{{4, 6}, {10, 6}, {7, 4}}}, {{{5, 5}, {9, 5}, {7, 5}}}});
+    DrawLine(bar, o, {3, 9}, {12, 9});
+}
+
+void PlayGlyph(Canvas& bar, int o, TColor) {
+    DrawTriangle(bar, o,
+                 {{{{22, 3}, {22, 9}, {26, 6}}},
+                  {{{23, 4}, {23, 8}, {25, 6}}},
+                  {{{24, 5}, {24, 7}, {24, 6}}}});
+}
+
+void StopGlyph(Canvas& bar, int o, TColor text) {
+    bar.Brush = text;
+    bar.FillRect(38 + o, 4 + o, 44 + o, 9 + o);
+}
+
+void PreviousGlyph(Canvas& bar, int o, TColor) {
+    DrawTriangle(bar, o,
+                 {{{{58, 3}, {58, 9}, {54, 6}}},
+                  {{{57, 4}, {57, 8}, {55, 6}}},
+                  {{{56, 5}, {56, 7}, {56, 6}}}});
+    DrawLine(bar, o, {53, 3}, {53, 10});
+}
+
+void PauseGlyph(Canvas& bar, int o, TColor) {
+    bar.Pen.Width = 2;
+    DrawLine(bar, o, {71, 4}, {71, 9});
+    DrawLine(bar, o, {75, 4}, {75, 9});
+    bar.Pen.Width = 1;
+}
+
+void NextGlyph(Canvas& bar, int o, TColor) {
+    DrawTriangle(bar, o,
+                 {{{{86, 3}, {86, 9}, {90, 6}}},
+                  {{{87, 4}, {87, 8}, {89, 6}}},
+                  {{{88, 5}, {88, 7}, {88, 6}}}});
+    DrawLine(bar, o, {91, 3}, {91, 10});
+}
+
+struct BarButton {
+    int Left, Right;       // drawn columns; the frame spans rows 0 to 12
+    int HitFirst, HitLast; // the mouse columns that reach it, not quite its drawn extent
+    GlyphDrawer Glyph;
+    void (TClock::*Click)();
+};
+
+constexpr BarButton kClockButtons[] = {
+    {0, 15, 0, 14, DownGlyph, &TClock::downbuttonClick},
+    {17, 32, 15, 30, UpGlyph, &TClock::upbuttonClick},
+    {33, 63, 31, 60, SelectCaption, &TClock::selectbuttonClick},
+    {64, 94, 61, 90, ReadCaption, &TClock::readbuttonClick},
+};
+
+constexpr BarButton kPlayerButtons[] = {
+    {0, 15, 0, 14, EjectGlyph, &TClock::ejectbuttonClick},
+    {17, 32, 15, 30, PlayGlyph, &TClock::playbuttonClick},
+    {33, 48, 31, 47, StopGlyph, &TClock::stopbuttonClick},
+    {49, 64, 48, 63, PreviousGlyph, &TClock::prevbuttonClick},
+    {65, 80, 64, 79, PauseGlyph, &TClock::pausebuttonClick},
+    {81, 96, 80, 94, NextGlyph, &TClock::nextbuttonClick},
+};
+
+// ButtonSet 0 the clock set, 1 the player set; any other value has no buttons.
+std::span<const BarButton> ButtonsOf(std::uint8_t buttonSet) {
+    if (buttonSet == 0)
+        return kClockButtons;
+    if (buttonSet == 1)
+        return kPlayerButtons;
+    return {};
+}
+
+} // namespace
+
+void TClock::DrawButton(std::uint8_t index, std::uint8_t look) {
+    const std::span<const BarButton> set = ButtonsOf(ButtonSet);
+    if (index < 1 || index > set.size())
+        return;
+    const BarButton& button = set[index - 1];
+
+    const TColor light = Colors.Button | 0xF0F0F0;
+    const TColor dark = Colors.Button & 0x1F1F1F;
+    TColor topLeft = Colors.Background;
+    TColor face = Colors.Background;
+    TColor bottomRight = Colors.Background;
+    if (look == blRaised || look == blPressed) {
+        face = Colors.Button;
+        topLeft = look == blRaised ? light : dark;
+        bottomRight = look == blRaised ? dark : light;
+    }
+    const int l = button.Left;
+    const int r = button.Right;
+
+    // The corners (l, 0), (r, 0), (r, 1), (l, 12) and (r, 12) keep the bar's background.
+    buttons.Pen = {topLeft, 1};
+    buttons.Polyline({{l, 11}, {l, 1}, {l + 1, 0}, {r, 0}});
+    buttons.Brush = face;
+    buttons.FillRect(l + 1, 1, r, 12);
+    buttons.Pen.Color = bottomRight;
+    buttons.Polyline({{l + 1, 12}, {r - 1, 12}, {r, 11}, {r, 1}});
+
+    buttons.Pen.Color = Colors.Buttontext;
+    buttons.Font = {.Name = "Small font", .Size = 6, .Color = Colors.Buttontext};
+    button.Glyph(buttons, look == blPressed ? 1 : 0, Colors.Buttontext);
+}
+
+std::uint8_t TClock::ButtonAt(int X) const {
+    const std::span<const BarButton> set = ButtonsOf(ButtonSet);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (X >= set[i].HitFirst && X <= set[i].HitLast)
+            return std::uint8_t(i + 1);
+    }
+    return 0;
+}
+
+void TClock::ClearButtonBar() {
+    buttons.Brush = Colors.Background;
+    buttons.FillRect(0, 0, 97, 17);
+}
+
+void TClock::buttonsPaint() {
+    const std::size_t count = ButtonsOf(ButtonSet).size();
+    for (std::size_t i = 1; i <= count; ++i)
+        DrawButton(std::uint8_t(i), blFlat);
+    ButtonHoverSecond = 60;
+}
+
+void TClock::UnhoverButton() {
+    if (HoveredButton != 0)
+        DrawButton(HoveredButton, blFlat);
+    HoveredButton = 0;
+}
+
+void TClock::buttonsMouseMove(TMouseButton, int X, int) {
+    // After a time-out the bar is flat again, whatever HoveredButton still names.
+    if (ButtonHoverSecond == 60)
+        HoveredButton = 0;
+    ButtonHoverSecond = std::uint8_t(FaceTime.Second);
+    const std::uint8_t button = ButtonAt(X);
+    if (button == 0 || button == HoveredButton)
+        return; // off every button the previous highlight stays
+    DrawButton(button, ButtonHeld ? blPressed : blRaised);
+    UnhoverButton();
+    HoveredButton = button;
+}
+
+void TClock::buttonsMouseDown(TMouseButton, int X, int) {
+    ButtonHeld = true;
+    if (const std::uint8_t button = ButtonAt(X); button != 0)
+        DrawButton(button, blPressed);
+}
+
+// Only the release position counts: pressing one button and releasing over another runs the
+// other one. Nothing is redrawn; the next move or the time-out does that.
+void TClock::buttonsMouseUp(TMouseButton, int X, int) {
+    ButtonHeld = false;
+    HoveredButton = 0;
+    if (const std::uint8_t button = ButtonAt(X); button != 0)
+        (this->*ButtonsOf(ButtonSet)[button - 1].Click)();
+}

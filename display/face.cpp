@@ -92,10 +92,10 @@ void TClock::UpdateShutdownSymbol() {
         DrawShutdownSymbol(TimerAction == aaShutdown);
         break;
     case cmCDPlayer:
-        DrawShutdownSymbol(CDShutdown);
+        DrawShutdownSymbol(CDSettings.Shutdown);
         break;
     case cmMediaPlayer:
-        DrawShutdownSymbol(MediaShutdown);
+        DrawShutdownSymbol(MediaSettings.Shutdown);
         break;
     }
 }

@@ -23,6 +23,9 @@ public:
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
 
+    // Asks the platform to repaint the whole window soon: every surface is filled with its
+    // background and painted again by its paint handler.
+    virtual void RepaintWindow() = 0;
     // The interval of the main tick in milliseconds; 0 stops it.
     virtual void SetTimerInterval(int milliseconds) = 0;
     // Shows the menu with its top-left corner at (x, y) and returns once it is closed; the

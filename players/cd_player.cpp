@@ -8,3 +8,5 @@ void TClock::FollowCDPlayback() {}
 void TClock::RefreshCDMode() {}
 
 void TClock::ReleaseCDPlayer() {}
+
+void TClock::BuildTrackOrder() {}

@@ -3,6 +3,9 @@
 
 #include "platform/canvas.h"
 
+#include <cstdint>
+#include <string>
+
 // Section "Colors"
 struct TColors {
     TColor Background = 0xC0C0C0; // silver
@@ -17,4 +20,35 @@ struct TColors {
     TColor Volume = 0x00FFFF;
     TColor Volumetext = 0xFFFFFF;
     TColor Volumeborder = 0x808080;
+};
+
+// Section "CD Player"
+struct TCDPlayerSettings {
+    bool Shuffle = false;          // "Shuffel"
+    bool Repeat = false;           // "Repeat"
+    std::uint8_t RepeatPasses = 2; // second value of "Repeat": passes through the disc in all
+    bool Autoplay = false;         // "AutoplayCD"
+    std::uint8_t DisplayMode =
+        0; // "TrackPosition" 0, "TrackElapsed" 1, "CDPosition" 2, "CDElapsed" 3
+    bool Shutdown = false;
+};
+
+// Section "Media Player"
+struct TMediaPlayerSettings {
+    bool Repeat = false;
+    std::uint8_t RepeatPasses = 2;
+    bool Shuffle = false; // "Shuffel"
+    bool Shutdown = false;
+};
+
+// Section "Audio": MP3 and MP2 files
+struct TAudioSettings {
+    std::uint8_t DisplayMode = 0; // "TrackPosition" 0, "TrackElapsed" 1
+    std::string Mp3Priority = "Normal";
+};
+
+// Section "Video"
+struct TVideoSettings {
+    std::uint8_t DisplayMode = 2; // "TrackPosition" 0, "TrackElapsed" 1, "Frames" 2
+    bool CloseWin = false;
 };

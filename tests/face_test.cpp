@@ -125,7 +125,7 @@ TEST_F(FaceTest, ShutdownSymbolFollowsTheMode) {
     app.Colors.ShutdownSymbol = 0x00FF00;
     app.AlarmAction = aaShutdown;
     app.TimerAction = aaNone;
-    app.MediaShutdown = true;
+    app.MediaSettings.Shutdown = true;
     struct Case {
         TClockMode Mode;
         bool Lit;

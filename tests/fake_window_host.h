@@ -20,6 +20,7 @@ public:
     void Minimize() override { Minimized = true; }
     void Restore() override { Minimized = false; }
 
+    void RepaintWindow() override { ++Repaints; }
     void SetTimerInterval(int milliseconds) override { TimerInterval = milliseconds; }
     void PopupMenu(TPopupMenu& menu, int x, int y) override {
         PoppedUp.push_back({&menu, {x, y}});
@@ -42,6 +43,7 @@ public:
     std::optional<bool> StayOnTop;
     bool Minimized = false;
     int TimerInterval = 300;
+    int Repaints = 0;
     std::vector<Popup> PoppedUp;
     std::function<void(TPopupMenu&)> ChooseOnPopup;
     std::vector<std::string> Messages;

@@ -1,0 +1,58 @@
+// The options dialog, the playlist editor, the events editor and the events runner live in
+// libraries of their own, loaded only for the moment of use. While one runs its own event loop
+// the tick goes on nested inside the call, so the face is not updated for the duration.
+#include "app/clock.h"
+#include "platform/dynamic_library.h"
+#include "platform/window_host.h"
+
+#include <string>
+
+bool TClock::CallCompanion(const char* library, const char* entry,
+                           const std::function<void()>& afterCall) {
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open(library);
+    const std::string file = LibraryFileName(library);
+    if (!loaded) {
+        services_.Host.ShowMessage("Chronella could not load the library \"" + file + "\".");
+        return false;
+    }
+    auto* call = reinterpret_cast<void (*)()>(loaded->Entry(entry));
+    if (!call) {
+        services_.Host.ShowMessage("The library \"" + file + "\" has no entry \"" + entry + "\".");
+        return false;
+    }
+    call();
+    if (afterCall)
+        afterCall();
+    return true;
+}
+
+void TClock::optionbutonClick() {
+    const bool faceUpdates = FaceUpdatesEnabled;
+    FaceUpdatesEnabled = false;
+    UpdateModeLabels();
+    // The dialog has written every change to "clock.ini" by the time it returns.
+    CallCompanion("prefwin.dll", "runopt", [this] {
+        LoadSettings();
+        if (CurrentMode == cmCDPlayer) {
+            if (CDPlayState == 0)
+                BuildTrackOrder();
+            UpdateModeLabels();
+        }
+    });
+    UpdateShutdownSymbol();
+    FaceUpdatesEnabled = faceUpdates;
+}
+
+void TClock::RunPlaylistEditor() {
+    const bool faceUpdates = FaceUpdatesEnabled;
+    FaceUpdatesEnabled = false;
+    CallCompanion("queuewin.dll", "openplaylist");
+    FaceUpdatesEnabled = faceUpdates;
+}
+
+void TClock::EditEvents1Click() {
+    UpdateModeLabels();
+    FaceUpdatesEnabled = false;
+    CallCompanion("diarywin.dll", "runeditevents");
+    FaceUpdatesEnabled = true;
+}

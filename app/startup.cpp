@@ -1,0 +1,52 @@
+// Start-up while the window is being created, and the ways the program ends.
+#include "app/clock.h"
+#include "platform/media_device.h"
+#include "platform/window_host.h"
+#include "settings/ini_sys.h"
+
+void TClock::FormActivate() {
+    BuildVolumeMenu();
+    LoadSettings();
+    tracklabel.SetCaption("");
+
+    // The CD player is offered only when the CD audio device can be opened.
+    CDAvailable = services_.Media.SendString("open cdaudio") == 0;
+    if (CDAvailable)
+        services_.Media.SendString("close cdaudio");
+    CDPlayer1.Enabled = CDAvailable;
+
+    const std::string startWith = IniReadValue("System", "StartWith").Value;
+    if (startWith == "Alarm")
+        Alarm1Click();
+    else if (startWith == "Stopwatch")
+        Stopwatch1Click();
+    else if (startWith == "Timer")
+        Timer2Click();
+    else if (startWith == "CD Player" && CDAvailable)
+        CDPlayer1Click();
+    else if (startWith == "Media Player")
+        PlayerClick();
+
+    FaceUpdatesEnabled = true;
+    if (WindowCentred) {
+        const TPoint screen = services_.Host.ScreenSize();
+        services_.Host.MoveWindow((screen.X - 160) / 2, (screen.Y - 75) / 2);
+    }
+}
+
+void TClock::FormDestroy() {
+    FaceUpdatesEnabled = false;
+}
+
+void TClock::Exit1Click() {
+    services_.Host.Terminate(0);
+}
+
+bool TClock::WMQueryEndSession() {
+    services_.Host.Close();
+    return true;
+}
+
+void TClock::ApplicationMinimize() {
+    FaceUpdatesEnabled = false;
+}

@@ -1,0 +1,214 @@
+// Reads every setting of "clock.ini" into the program and applies those that act on the window
+// at once. A value in the wrong form counts as absent: numbers and words keep what they held,
+// switches read as off.
+#include "app/clock.h"
+#include "platform/window_host.h"
+#include "settings/ini_sys.h"
+#include "settings/setting_values.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr int kWindowWidth = 160;
+constexpr int kWindowHeight = 75;
+constexpr TPoint kDesignedPosition{357, 618};
+
+// One key of one section, and whether it was in the file.
+struct TSetting {
+    TIniEntry Entry;
+    bool Found;
+
+    std::optional<std::int32_t> Number() const { return SettingNumber(Entry.Value); }
+    std::optional<std::int32_t> SecondNumber() const { return SettingNumber(Entry.SecondValue); }
+    bool Is(std::string_view word) const { return Entry.Value == word; }
+};
+
+TSetting Read(const char* section, const char* key) {
+    TIniEntry entry = IniReadValue(section, key);
+    return {std::move(entry), IniLastError() == 0};
+}
+
+template <typename T> void ApplyNumber(T& setting, std::optional<std::int32_t> number) {
+    if (number)
+        setting = T(*number); // the low bits
+}
+
+template <std::size_t N>
+void ApplyWord(std::uint8_t& setting, const TSetting& read, const std::string_view (&words)[N]) {
+    if (auto code = SettingWord(read.Entry.Value, words))
+        setting = *code;
+}
+
+void ReadColors(TColors& colors) {
+    struct Key {
+        const char* Name;
+        TColor TColors::*Color;
+    };
+    static constexpr Key kKeys[] = {
+        {"Background", &TColors::Background},
+        {"Numbers", &TColors::Numbers},
+        {"AlarmSymbol", &TColors::AlarmSymbol},
+        {"ShutdownSymbol", &TColors::ShutdownSymbol},
+        {"ModeText", &TColors::ModeText},
+        {"Day+Year", &TColors::DayYear},
+        {"Track", &TColors::Track},
+        {"Button", &TColors::Button},
+        {"Buttontext", &TColors::Buttontext},
+        {"Volume", &TColors::Volume},
+        {"Volumetext", &TColors::Volumetext},
+        {"Volumeborder", &TColors::Volumeborder},
+    };
+    for (const Key& key : kKeys)
+        ApplyNumber(colors.*key.Color, Read("Colors", key.Name).Number());
+}
+
+// "Repeat" is a switch with the number of passes as its second value, which applies whenever
+// it is a number, whatever the switch says.
+void ReadRepeat(const char* section, bool& repeat, std::uint8_t& passes) {
+    const TSetting read = Read(section, "Repeat");
+    repeat = read.Is("On");
+    ApplyNumber(passes, read.SecondNumber());
+}
+
+void ReadPlayers(TCDPlayerSettings& cd, TMediaPlayerSettings& media, TAudioSettings& audio,
+                 TVideoSettings& video) {
+    static constexpr std::string_view kCDDisplay[] = {"TrackPosition", "TrackElapsed", "CDPosition",
+                                                      "CDElapsed"};
+    static constexpr std::string_view kAudioDisplay[] = {"TrackPosition", "TrackElapsed"};
+    static constexpr std::string_view kVideoDisplay[] = {"TrackPosition", "TrackElapsed", "Frames"};
+    static constexpr std::string_view kPriorities[] = {
+        "Idle", "Lowest", "BelowNormal", "Normal", "AboveNormal", "Highest", "TimeCritical"};
+
+    cd.Shuffle = Read("CD Player", "Shuffel").Is("On");
+    ReadRepeat("CD Player", cd.Repeat, cd.RepeatPasses);
+    cd.Autoplay = Read("CD Player", "AutoplayCD").Is("On");
+    ApplyWord(cd.DisplayMode, Read("CD Player", "DisplayMode"), kCDDisplay);
+    cd.Shutdown = Read("CD Player", "Shutdown").Is("On");
+
+    ReadRepeat("Media Player", media.Repeat, media.RepeatPasses);
+    media.Shuffle = Read("Media Player", "Shuffel").Is("On");
+    media.Shutdown = Read("Media Player", "Shutdown").Is("On");
+
+    ApplyWord(audio.DisplayMode, Read("Audio", "DisplayMode"), kAudioDisplay);
+    const TSetting priority = Read("Audio", "Mp3Priority");
+    if (SettingWord(priority.Entry.Value, kPriorities))
+        audio.Mp3Priority = priority.Entry.Value;
+
+    ApplyWord(video.DisplayMode, Read("Video", "DisplayMode"), kVideoDisplay);
+    const TSetting closeWin = Read("Video", "CloseWin");
+    if (closeWin.Is("On") || closeWin.Is("Off"))
+        video.CloseWin = closeWin.Is("On");
+}
+
+struct TActionWord {
+    std::string_view Word;
+    TAlertAction Action;
+};
+
+// The first value of an alert's key picks its action; the second is the wave file to play,
+// kept exactly as read ("?" when the key is missing, empty when the file cannot be read).
+void ReadAlert(const char* key, std::initializer_list<TActionWord> words, TAlertAction& action,
+               std::string& waveFile) {
+    const TSetting read = Read("Wave Files", key);
+    for (const TActionWord& word : words)
+        if (read.Entry.Value == word.Word)
+            action = word.Action;
+    waveFile = read.Entry.SecondValue;
+}
+
+// A coordinate beyond the screen's far edge (less than 10 pixels of the window left on it)
+// brings the window back flush with that edge.
+int OnScreen(int position, int screen, int size) {
+    return position > screen - 10 ? screen - size : position;
+}
+
+} // namespace
+
+void TClock::LoadSettings() {
+    const TPoint screen = services_.Host.ScreenSize();
+    IniSetFileName("clock.ini");
+
+    ReadColors(Colors);
+    modelabel.SetFontColor(Colors.ModeText);
+    tracklabel.SetFontColor(Colors.Track);
+    ReadPlayers(CDSettings, MediaSettings, AudioSettings, VideoSettings);
+
+    const std::initializer_list<TActionWord> alarmWords = {
+        {"On", aaWave},      {"Sound alert", aaWave},      {"Off", aaNone},
+        {"Nothing", aaNone}, {"Speaker alert", aaSpeaker}, {"Shutdown", aaShutdown}};
+    ReadAlert("AlarmWave", alarmWords, AlarmAction, AlarmWaveFile);
+    // The gong cannot shut the computer down.
+    ReadAlert("GongWave",
+              {{"On", aaWave},
+               {"Sound alert", aaWave},
+               {"Off", aaNone},
+               {"Inactive", aaNone},
+               {"Speaker alert", aaSpeaker}},
+              GongAction, GongWaveFile);
+    ReadAlert("TimerWave", alarmWords, TimerAction, TimerWaveFile);
+
+    const TSetting coordinates = Read("Environment", "Coordinates");
+    if (coordinates.Found) {
+        TPoint position = WindowCentred ? kDesignedPosition : services_.Host.WindowPos();
+        WindowCentred = false;
+        if (auto left = coordinates.Number())
+            position.X = OnScreen(*left, screen.X, kWindowWidth);
+        if (auto top = coordinates.SecondNumber())
+            position.Y = OnScreen(*top, screen.Y, kWindowHeight);
+        services_.Host.MoveWindow(position.X, position.Y);
+    }
+
+    const TSetting taskSpeed = Read("System", "TaskSpeed");
+    if (taskSpeed.Found)
+        if (auto interval = taskSpeed.Number())
+            services_.Host.SetTimerInterval(*interval);
+
+    // Hours or minutes out of their range would never be reached on the clock and would break
+    // the time arithmetic, so they count as absent like any value in the wrong form.
+    auto readHoursMinutes = [](const char* key, TClockTime& time) {
+        const TSetting read = Read("Common", key);
+        if (!read.Found)
+            return;
+        if (auto hours = read.Number(); hours && *hours >= 0 && *hours <= 23)
+            time.Hour = std::uint16_t(*hours);
+        if (auto minutes = read.SecondNumber(); minutes && *minutes >= 0 && *minutes <= 59)
+            time.Minute = std::uint16_t(*minutes);
+        time.Second = 0;
+        time.Hundredth = 0;
+    };
+    readHoursMinutes("Alarm", AlarmTime);
+    readHoursMinutes("Timer", TimerSet);
+    // Once on, these two stay on until the program ends.
+    if (const TSetting reload = Read("Common", "TimerReload"); reload.Found && reload.Is("On"))
+        TimerReload = true;
+
+    services_.Host.SetStayOnTop(Read("System", "StayOnTop").Is("True"));
+    if (const TSetting delay = Read("System", "EventDelay"); delay.Found)
+        ApplyNumber(EventDelay, delay.Number());
+    if (Read("System", "CheckOnce").Is("True"))
+        CheckOnce = true;
+
+    const bool useEvents = Read("System", "UseEvents").Is("True");
+    EditEvents1.Enabled = useEvents;
+    EventsEnabled = useEvents;
+    if (useEvents && CheckOnce && Read("Common", "EventDate").Entry.Value == TodayShortDate())
+        EventsDone = true;
+
+    modelabel.SetColor(Colors.Background);
+    tracklabel.SetColor(Colors.Background);
+    services_.Host.RepaintWindow();
+    volumePaint();
+    buttonsPaint();
+
+    if (CurrentMode == cmCDPlayer && CDPlayState == 0) {
+        const std::uint8_t track = TrackOrder[OrderPos];
+        BuildTrackOrder();
+        for (std::uint8_t position = 1; position <= 100; ++position) {
+            if (TrackOrder[position] == track) {
+                OrderPos = position;
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,87 @@
+// The companion libraries are stand-ins built beside this test program: "prefwin.so",
+// "diarywin.so" and "diaryrun.so" with their entries, "queuewin.so" without its entry.
+#include "tests/clock_fixture.h"
+#include "tests/working_folder.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::function<void(const char*)> onCall;
+
+} // namespace
+
+extern "C" void CompanionProbe(const char* entry) {
+    if (onCall)
+        onCall(entry);
+}
+
+namespace {
+
+class CompanionTest : public ClockTest {
+protected:
+    CompanionTest() {
+        onCall = [this](const char* entry) {
+            calls.push_back(entry);
+            faceUpdatesDuringCall = app.FaceUpdatesEnabled;
+        };
+    }
+    ~CompanionTest() override { onCall = nullptr; }
+
+    WorkingFolder folder;
+    std::vector<std::string> calls;
+    bool faceUpdatesDuringCall = true;
+};
+
+TEST_F(CompanionTest, OptionsDialogReloadsTheSettingsItWrote) {
+    app.FaceUpdatesEnabled = true;
+    onCall = [this](const char* entry) {
+        calls.push_back(entry);
+        faceUpdatesDuringCall = app.FaceUpdatesEnabled;
+        folder.Write("clock.ini", "[Colors]\r\nNumbers=255\r\n");
+    };
+    app.Options1.OnClick();
+    EXPECT_EQ(calls, std::vector<std::string>{"runopt"});
+    EXPECT_FALSE(faceUpdatesDuringCall);
+    EXPECT_EQ(app.Colors.Numbers, 255u);
+    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    EXPECT_TRUE(host.Messages.empty());
+}
+
+TEST_F(CompanionTest, OptionsWhileMinimisedLeavesFaceUpdatesOff) {
+    app.FaceUpdatesEnabled = false;
+    app.optionbutonClick();
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(app.FaceUpdatesEnabled);
+}
+
+TEST_F(CompanionTest, EventsEditorAlwaysLeavesFaceUpdatesOn) {
+    app.FaceUpdatesEnabled = false;
+    app.EditEvents1Click();
+    EXPECT_EQ(calls, std::vector<std::string>{"runeditevents"});
+    EXPECT_FALSE(faceUpdatesDuringCall);
+    EXPECT_TRUE(app.FaceUpdatesEnabled);
+}
+
+TEST_F(CompanionTest, MissingLibraryOrEntryIsNotCalledAndTheUserIsTold) {
+    EXPECT_FALSE(app.CallCompanion("nosuchlib.dll", "runopt"));
+    app.FaceUpdatesEnabled = true;
+    app.RunPlaylistEditor(); // queuewin.so lacks "openplaylist"
+    EXPECT_TRUE(calls.empty());
+    ASSERT_EQ(host.Messages.size(), 2u);
+    EXPECT_NE(host.Messages[0].find("nosuchlib.so"), std::string::npos);
+    EXPECT_NE(host.Messages[1].find("queuewin.so"), std::string::npos);
+    EXPECT_NE(host.Messages[1].find("openplaylist"), std::string::npos);
+    EXPECT_TRUE(app.FaceUpdatesEnabled) << "as after a normal return";
+}
+
+TEST_F(CompanionTest, FollowUpRunsBeforeTheLibraryIsReleased) {
+    bool followedUp = false;
+    EXPECT_TRUE(
+        app.CallCompanion("diaryrun.dll", "eventrun", [&] { followedUp = !calls.empty(); }));
+    EXPECT_TRUE(followedUp);
+}
+
+} // namespace

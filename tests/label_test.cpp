@@ -1,0 +1,75 @@
+#include "display/label.h"
+#include "tests/pixel_map.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TColor kText = 0x000000;
+constexpr TColor kBackground = 0xC0C0C0;
+constexpr TFont kLabelFont = {.Name = "Small Fonts", .Height = 9, .Color = kText};
+
+std::string Map(const TLabel& label, int x0, int width) {
+    return PixelMap(label.Surface, x0, 0, width, label.Surface.Height(),
+                    {{label.Font().Color, '#'}, {label.Color(), '.'}}, '?');
+}
+
+std::vector<TColor> Pixels(const TLabel& label) {
+    const auto pixels = label.Surface.Pixels();
+    return {pixels.begin(), pixels.end()};
+}
+
+TEST(Label, CaptionSitsAtTheTopLeftOfANinePixelCell) {
+    TLabel label(84, 11, kLabelFont, kBackground);
+    EXPECT_EQ(Pixels(label), std::vector<TColor>(84 * 11, kBackground));
+    label.SetCaption("TIME");
+    EXPECT_EQ(label.Caption(), "TIME");
+    EXPECT_EQ(Map(label, 0, 20), Rows({
+                                     "....................",
+                                     "....................",
+                                     "###.###.#..#.####...",
+                                     ".#...#..####.#......",
+                                     ".#...#..####.###....",
+                                     ".#...#..#..#.#......",
+                                     ".#...#..#..#.#......",
+                                     ".#..###.#..#.####...",
+                                     "....................",
+                                     "....................",
+                                     "....................",
+                                 }));
+}
+
+TEST(Label, TextThatDoesNotFitIsCutOffAtTheEdge) {
+    const char* caption = "MPlayer - 123 of 4567: a very long file name";
+    TLabel narrow(81, 11, kLabelFont, kBackground);
+    TLabel wide(300, 11, kLabelFont, kBackground);
+    narrow.SetCaption(caption);
+    wide.SetCaption(caption);
+    EXPECT_EQ(narrow.Surface.Width(), 81);
+    EXPECT_EQ(narrow.Surface.Height(), 11);
+    EXPECT_EQ(Map(narrow, 0, 81), Map(wide, 0, 81)); // the same text, up to the edge
+    EXPECT_NE(Map(wide, 81, 40), Map(narrow, 81, 40)) << "the caption reaches past the edge";
+}
+
+TEST(Label, NewCaptionOrColoursRepaintTheWholeLabel) {
+    TLabel label(84, 11, kLabelFont, kBackground);
+    label.SetCaption("MPlayer - 12 of 345");
+    label.SetCaption("ALARM");
+    TLabel fresh(84, 11, kLabelFont, kBackground);
+    fresh.SetCaption("ALARM");
+    EXPECT_EQ(Pixels(label), Pixels(fresh)) << "nothing of the longer caption is left";
+
+    label.Surface.TakeDirty();
+    label.SetCaption("ALARM");
+    EXPECT_FALSE(label.Surface.TakeDirty()) << "the same caption again draws nothing";
+
+    label.SetFontColor(0x0000FF);
+    label.SetColor(0x00FF00);
+    const std::string map = Map(label, 0, 84);
+    EXPECT_EQ(map.find('?'), std::string::npos) << map;
+    EXPECT_NE(map.find('#'), std::string::npos);
+}
+
+} // namespace

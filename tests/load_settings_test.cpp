@@ -1,0 +1,182 @@
+#include "settings/setting_values.h"
+#include "tests/clock_fixture.h"
+#include "tests/working_folder.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(SettingNumber, ReadsDecimalAndHexadecimalWithin32Bits) {
+    struct Case {
+        const char* Text;
+        std::optional<std::int32_t> Expected;
+    };
+    const Case cases[] = {
+        {"12632256", 12632256},
+        {"   42", 42},
+        {"+7", 7},
+        {"-15", -15},
+        {"$C0C0C0", 0xC0C0C0},
+        {"$ffffffff", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"", std::nullopt},
+        {"?", std::nullopt},
+        {"12 ", std::nullopt},
+        {"1e3", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {" $10", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SettingNumber(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+class LoadSettingsTest : public ClockTest {
+protected:
+    void Load(const std::string& ini) {
+        folder.Write("clock.ini", ini);
+        app.LoadSettings();
+    }
+
+    WorkingFolder folder;
+};
+
+TEST_F(LoadSettingsTest, MissingFileGivesTheDefaults) {
+    app.LoadSettings();
+    EXPECT_EQ(app.Colors.Background, 0xC0C0C0u);
+    EXPECT_EQ(app.Colors.Buttontext, 0x00FFFFu);
+    EXPECT_EQ(app.Colors.Button, 0x808080u);
+    EXPECT_EQ(host.TimerInterval, 300);
+    EXPECT_EQ(host.StayOnTop, false);
+    EXPECT_TRUE(app.WindowCentred);
+    EXPECT_FALSE(app.EditEvents1.Enabled);
+    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Normal");
+    EXPECT_EQ(app.VideoSettings.DisplayMode, 2);
+    EXPECT_EQ(app.CDSettings.RepeatPasses, 2);
+}
+
+TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
+    Load("[Colors]\r\nBackground=255\r\nNumbers=$00FF00\r\nDay+Year=abc\r\n\r\n"
+         "[CD Player]\r\nRepeat=Off,5\r\nShuffel=On\r\nDisplayMode=CDElapsed\r\n"
+         "Shutdown=on\r\n\r\n"
+         "[Media Player]\r\nRepeat=On,300\r\n\r\n"
+         "[Audio]\r\nMp3Priority=Highest\r\n\r\n"
+         "[Video]\r\nDisplayMode=Frame\r\nCloseWin=On\r\n\r\n"
+         "[System]\r\nStayOnTop=True\r\nTaskSpeed=100\r\nUseEvents=True\r\n");
+    EXPECT_EQ(app.Colors.Background, 255u);
+    EXPECT_EQ(app.Colors.Numbers, 0x00FF00u);
+    EXPECT_EQ(app.Colors.DayYear, 0u) << "not a number: unchanged";
+    EXPECT_FALSE(app.CDSettings.Repeat);
+    EXPECT_EQ(app.CDSettings.RepeatPasses, 5);
+    EXPECT_TRUE(app.CDSettings.Shuffle);
+    EXPECT_EQ(app.CDSettings.DisplayMode, 3);
+    EXPECT_FALSE(app.CDSettings.Shutdown) << "switches match exactly";
+    EXPECT_TRUE(app.MediaSettings.Repeat);
+    EXPECT_EQ(app.MediaSettings.RepeatPasses, 300 % 256) << "kept to 8 bits";
+    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Highest");
+    EXPECT_EQ(app.VideoSettings.DisplayMode, 2);
+    EXPECT_TRUE(app.VideoSettings.CloseWin);
+    EXPECT_EQ(host.StayOnTop, true);
+    EXPECT_EQ(host.TimerInterval, 100);
+    EXPECT_TRUE(app.EditEvents1.Enabled);
+    EXPECT_EQ(app.modelabel.Color(), 255u);
+}
+
+TEST_F(LoadSettingsTest, ReloadKeepsValuesButAssignsSwitches) {
+    Load("[Audio]\r\nMp3Priority=Idle\r\n\r\n[CD Player]\r\nShuffel=On\r\n");
+    Load("[Audio]\r\nMp3Priority=Fastest\r\n\r\n[CD Player]\r\n");
+    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Idle") << "a word outside the list is ignored";
+    EXPECT_FALSE(app.CDSettings.Shuffle) << "a switch is assigned on every load";
+}
+
+TEST_F(LoadSettingsTest, CoordinatesPlaceTheWindow) {
+    struct Case {
+        const char* Value;
+        TPoint Expected;
+    };
+    const Case cases[] = {
+        {"100,200", {100, 200}},   {"2000,700", {864, 700}}, // beyond the far edge: flush with it
+        {"1014,758", {1014, 758}},                           // still 10 pixels on the screen
+        {"1015,759", {864, 693}},  {"-50,-20", {-50, -20}},
+        {"abc,def", {357, 618}}, // found but not numbers: the designed position
+        {"12", {12, 618}},
+    };
+    for (const Case& c : cases) {
+        app.WindowCentred = true; // as at start-up
+        Load(std::string("[Environment]\r\nCoordinates=") + c.Value + "\r\n");
+        EXPECT_FALSE(app.WindowCentred);
+        EXPECT_EQ(host.Window.X, c.Expected.X) << c.Value;
+        EXPECT_EQ(host.Window.Y, c.Expected.Y) << c.Value;
+    }
+}
+
+TEST_F(LoadSettingsTest, AlarmAndTimerTimesTakeHoursAndMinutesInRange) {
+    Load("[Common]\r\nAlarm=7,30\r\nTimer=1,x\r\n");
+    EXPECT_EQ(app.AlarmTime, (TClockTime{7, 30, 0, 0}));
+    EXPECT_EQ(app.TimerSet, (TClockTime{1, 0, 0, 0}));
+    Load("[Common]\r\nAlarm=24,60\r\nTimer=-1,5\r\n");
+    EXPECT_EQ(app.AlarmTime, (TClockTime{7, 30, 0, 0})) << "out of range counts as absent";
+    EXPECT_EQ(app.TimerSet, (TClockTime{1, 5, 0, 0}));
+}
+
+TEST_F(LoadSettingsTest, AlertActionsAndWaveFiles) {
+    Load("[Wave Files]\r\nAlarmWave=Shutdown,alarm.wav\r\nGongWave=Speaker alert,"
+         "\r\nTimerWave=Loud,timer.wav\r\n");
+    EXPECT_EQ(app.AlarmAction, aaShutdown);
+    EXPECT_EQ(app.AlarmWaveFile, "alarm.wav");
+    EXPECT_EQ(app.GongAction, aaSpeaker);
+    EXPECT_EQ(app.GongWaveFile, "?");
+    EXPECT_EQ(app.TimerAction, aaNone) << "a word outside the list leaves the action";
+    EXPECT_EQ(app.TimerWaveFile, "timer.wav");
+
+    Load("[Wave Files]\r\nGongWave=Shutdown,x.wav\r\n");
+    EXPECT_EQ(app.GongAction, aaSpeaker) << "the gong has no shutdown";
+    EXPECT_EQ(app.AlarmAction, aaShutdown);
+    EXPECT_EQ(app.AlarmWaveFile, "?") << "missing key";
+}
+
+TEST_F(LoadSettingsTest, TimerReloadAndCheckOnceOnlySwitchOn) {
+    Load("[Common]\r\nTimerReload=On\r\n\r\n[System]\r\nCheckOnce=True\r\n");
+    Load("[Common]\r\nTimerReload=Off\r\n\r\n[System]\r\nCheckOnce=False\r\n");
+    EXPECT_TRUE(app.TimerReload);
+    EXPECT_TRUE(app.CheckOnce);
+}
+
+TEST_F(LoadSettingsTest, EventsRunOnceADayWithCheckOnce) {
+    app.ShortDateFormat = "%d.%m.%Y";
+    const std::string today = app.TodayShortDate();
+    Load("[System]\r\nUseEvents=True\r\nEventDelay=3\r\n\r\n[Common]\r\nEventDate=" + today +
+         "\r\n");
+    EXPECT_TRUE(app.EventsEnabled);
+    EXPECT_FALSE(app.EventsDone) << "without CheckOnce they run after each start";
+    EXPECT_EQ(app.EventDelay, 3);
+    Load("[System]\r\nUseEvents=True\r\nCheckOnce=True\r\n\r\n[Common]\r\nEventDate=" + today +
+         "\r\n");
+    EXPECT_TRUE(app.EventsDone);
+    Load("[System]\r\nUseEvents=False\r\n");
+    EXPECT_FALSE(app.EventsEnabled);
+    EXPECT_FALSE(app.EditEvents1.Enabled);
+}
+
+TEST_F(LoadSettingsTest, AnyContentLoadsWithoutHarm) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.push_back(char((i * 7919) % 256));
+    const std::string contents[] = {
+        binary,
+        "[Colors]\r\nBackground\r\nNumbers=\r\n=5\r\n[System]\r\nTaskSpeed=,\r\n",
+        "[Colors]\r\nNumbers=" + std::string(100000, '9') + "\r\n",
+        std::string(1 << 20, '['),
+    };
+    for (const std::string& content : contents) {
+        Load(content);
+        EXPECT_EQ(app.Colors.Numbers, 0u);
+    }
+}
+
+} // namespace
