@@ -1,6 +1,7 @@
 // Chronella: builds the application, wires the clock to the desktop's services and shows the
 // window.
 #include "app/clock_window.h"
+#include "app/termination_signals.h"
 #include "platform/alsa_mixer.h"
 #include "platform/clock_source.h"
 #include "platform/media_device.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
     ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia());
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
+    CloseOnTerminationSignals([&window] { window.Clock().WMQueryEndSession(); });
     window.show();
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -64,35 +65,107 @@ TEST(Window, ScreenshotOptionWritesTheFaceAtTheCurrentTime) {
     ExpectFaceShowsTimeBetween(image, before, after);
 }
 
-TEST(Window, ShowsTheRunningClockOnTheScreen) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs an X display";
-    static int argc = 1;
-    static char name[] = "window_e2e_test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "xcb"); // the test grabs the real window from the X server
-    QGuiApplication app(argc, argv);
+// The real program started in a fresh folder on the X server, with its window found.
+class RunningClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display";
+        static int argc = 1;
+        static char name[] = "window_e2e_test";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "xcb"); // the test grabs the real window from the X server
+        static QGuiApplication app(argc, argv);
+
+        chronella.setWorkingDirectory(dir.path());
+        chronella.start(CHRONELLA_EXE, {});
+        ASSERT_TRUE(chronella.waitForStarted());
+        const QString id =
+            RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Chronella$"});
+        ASSERT_FALSE(id.isEmpty()) << "no window appeared";
+        window = id.section('\n', 0, 0);
+        QThread::msleep(1500); // a few ticks
+    }
+    void TearDown() override {
+        chronella.kill();
+        chronella.waitForFinished();
+    }
+
+    QImage Grab() const {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window.toULongLong())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QPoint Position() const {
+        const QString geometry = RunTool("xdotool", {"getwindowgeometry", "--shell", window});
+        int x = 0, y = 0;
+        for (const QString& line : geometry.split('\n')) {
+            if (line.startsWith("X="))
+                x = line.mid(2).toInt();
+            if (line.startsWith("Y="))
+                y = line.mid(2).toInt();
+        }
+        return {x, y};
+    }
+    // Mouse actions at a point of the window.
+    void Mouse(QPoint at, const QStringList& actions) const {
+        RunTool("xdotool", QStringList{"mousemove", "--window", window, QString::number(at.x()),
+                                       QString::number(at.y())} +
+                               actions);
+        QThread::msleep(400);
+    }
 
     QTemporaryDir dir;
     QProcess chronella;
-    chronella.setWorkingDirectory(dir.path());
-    chronella.start(CHRONELLA_EXE, {});
-    ASSERT_TRUE(chronella.waitForStarted());
+    QString window;
+};
 
-    const QString id =
-        RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Chronella$"});
-    ASSERT_FALSE(id.isEmpty()) << "no window appeared";
-    const WId window = id.section('\n', 0, 0).toULongLong();
-    QThread::msleep(1500); // a few ticks
-
+TEST_F(RunningClock, ShowsTheTimeOnTheScreen) {
     Moment before = LocalNow();
-    QImage image = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+    QImage image = Grab();
     Moment after = LocalNow();
-    chronella.kill();
-    chronella.waitForFinished();
-
     ASSERT_EQ(image.size(), QSize(160, 75));
-    ExpectFaceShowsTimeBetween(image.convertToFormat(QImage::Format_RGB32), before, after);
+    ExpectFaceShowsTimeBetween(image, before, after);
+}
+
+TEST_F(RunningClock, DraggingTheFaceMovesTheWindowAndSavesItsPlace) {
+    const QPoint start = Position();
+    Mouse({30, 5}, {"mousedown", "1"});
+    RunTool("xdotool", {"mousemove_relative", "--", "-100", "50"});
+    QThread::msleep(300);
+    RunTool("xdotool", {"mouseup", "1"});
+    QThread::msleep(500);
+    const QPoint moved = Position();
+    EXPECT_EQ(moved, start + QPoint(-100, 50));
+    QFile settings(dir.filePath("clock.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains(
+        QString("Coordinates=%1,%2\r\n").arg(moved.x()).arg(moved.y()).toLatin1()));
+}
+
+TEST_F(RunningClock, RightClickOpensTheModeMenu) {
+    const QString before = RunTool(
+        "xdotool", {"search", "--onlyvisible", "--pid", QString::number(chronella.processId())});
+    Mouse({30, 5}, {"click", "3"});
+    const QString during = RunTool(
+        "xdotool", {"search", "--onlyvisible", "--pid", QString::number(chronella.processId())});
+    EXPECT_GT(during.split('\n').size(), before.split('\n').size()) << "no menu window";
+    RunTool("xdotool", {"key", "Escape"});
+}
+
+TEST_F(RunningClock, TheSetButtonArmsTheAlarm) {
+    const QRgb silver = qRgb(0xC0, 0xC0, 0xC0);
+    EXPECT_EQ(Grab().pixel(95, 5), silver);
+    Mouse({81, 64}, {"click", "1"}); // "SET" on the button bar
+    EXPECT_EQ(Grab().pixel(95, 5), qRgb(0, 0, 0)) << "the alarm symbol is drawn";
+}
+
+TEST_F(RunningClock, TerminationSignalClosesTheWindowCleanly) {
+    chronella.terminate(); // SIGTERM
+    ASSERT_TRUE(chronella.waitForFinished(10000));
+    EXPECT_EQ(chronella.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(chronella.exitCode(), 0);
 }
 
 } // namespace
