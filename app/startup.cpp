@@ -1,6 +1,7 @@
 // Start-up while the window is being created, and the ways the program ends.
 #include "app/clock.h"
 #include "platform/media_device.h"
+#include "platform/mixer.h"
 #include "platform/window_host.h"
 #include "settings/ini_sys.h"
 
@@ -36,6 +37,7 @@ void TClock::FormActivate() {
 
 void TClock::FormDestroy() {
     FaceUpdatesEnabled = false;
+    services_.AudioMixer.SetChangeHandler({}); // no mixer event may reach a closed window
 }
 
 void TClock::Exit1Click() {

@@ -2,10 +2,13 @@
 // at once. A value in the wrong form counts as absent: numbers and words keep what they held,
 // switches read as off.
 #include "app/clock.h"
+#include "platform/mixer.h"
 #include "platform/window_host.h"
 #include "settings/ini_sys.h"
 #include "settings/setting_values.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -133,6 +136,20 @@ void TClock::LoadSettings() {
     modelabel.SetFontColor(Colors.ModeText);
     tracklabel.SetFontColor(Colors.Track);
     ReadPlayers(CDSettings, MediaSettings, AudioSettings, VideoSettings);
+
+    MixerLockCount = 0;
+    if (services_.AudioMixer.DeviceCount() > 0) {
+        // Keys "0" to Num-1 name the locked lines. The list holds 31 entries, and a garbage
+        // Num must not turn the load into millions of file reads, so the scan stops early.
+        constexpr std::int32_t kMostKeys = 1000;
+        const auto num = Read("MixerLock", "Num").Number().value_or(0);
+        for (std::int32_t i = 0; i < std::min(num, kMostKeys) && MixerLockCount < MixerLockList.size(); ++i) {
+            const TSetting lock = Read("MixerLock", std::to_string(i).c_str());
+            if (auto level = lock.SecondNumber())
+                AddMixerLock(lock.Entry.Value, *level);
+        }
+        MixerControlChange();
+    }
 
     const std::initializer_list<TActionWord> alarmWords = {
         {"On", aaWave},      {"Sound alert", aaWave},      {"Off", aaNone},

@@ -1,5 +1,6 @@
 #include "platform/system_shutdown.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ namespace {
 class LogindShutdownTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Should anything fall back to the system bus, it finds none.
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent", 1);
         static int argc = 1;
         static char name[] = "logind_shutdown_test";
         static char* argv[] = {name, nullptr};

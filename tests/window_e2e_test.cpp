@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -81,7 +82,8 @@ protected:
         chronella.start(CHRONELLA_EXE, {});
         ASSERT_TRUE(chronella.waitForStarted());
         const QString id =
-            RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Chronella$"});
+            RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
+                                QString::number(chronella.processId()), "--name", "^Chronella$"});
         ASSERT_FALSE(id.isEmpty()) << "no window appeared";
         window = id.section('\n', 0, 0);
         QThread::msleep(1500); // a few ticks
@@ -107,6 +109,15 @@ protected:
                 y = line.mid(2).toInt();
         }
         return {x, y};
+    }
+    // Waits up to five seconds for the condition, as the window answers asynchronously.
+    static bool Eventually(const std::function<bool()>& condition) {
+        for (int i = 0; i < 50; ++i) {
+            if (condition())
+                return true;
+            QThread::msleep(100);
+        }
+        return condition();
     }
     // Mouse actions at a point of the window.
     void Mouse(QPoint at, const QStringList& actions) const {
@@ -135,10 +146,10 @@ TEST_F(RunningClock, DraggingTheFaceMovesTheWindowAndSavesItsPlace) {
     RunTool("xdotool", {"mousemove_relative", "--", "-100", "50"});
     QThread::msleep(300);
     RunTool("xdotool", {"mouseup", "1"});
-    QThread::msleep(500);
-    const QPoint moved = Position();
-    EXPECT_EQ(moved, start + QPoint(-100, 50));
+    const QPoint moved = start + QPoint(-100, 50);
+    EXPECT_TRUE(Eventually([&] { return Position() == moved; }));
     QFile settings(dir.filePath("clock.ini"));
+    ASSERT_TRUE(Eventually([&] { return settings.exists(); }));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains(
         QString("Coordinates=%1,%2\r\n").arg(moved.x()).arg(moved.y()).toLatin1()));
@@ -158,7 +169,8 @@ TEST_F(RunningClock, TheSetButtonArmsTheAlarm) {
     const QRgb silver = qRgb(0xC0, 0xC0, 0xC0);
     EXPECT_EQ(Grab().pixel(95, 5), silver);
     Mouse({81, 64}, {"click", "1"}); // "SET" on the button bar
-    EXPECT_EQ(Grab().pixel(95, 5), qRgb(0, 0, 0)) << "the alarm symbol is drawn";
+    EXPECT_TRUE(Eventually([&] { return Grab().pixel(95, 5) == qRgb(0, 0, 0); }))
+        << "the alarm symbol is drawn";
 }
 
 TEST_F(RunningClock, TerminationSignalClosesTheWindowCleanly) {
