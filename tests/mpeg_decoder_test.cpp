@@ -141,6 +141,17 @@ protected:
         return ReadWav(wav);
     }
 
+    // Opens `file` through `stream` with its gate shut and plays it into out.wav, until the
+    // player's thread waits in its first read.
+    void PlayHeld(MemoryStream& stream, const char* file) {
+        stream.data = ReadBytes(FixturePath(file));
+        ASSERT_EQ(OpenMemory(stream), 0);
+        stream.SetGate(false);
+        ASSERT_EQ(SetOutputDevice(MPEG_OUTPUT_WAV, wav.c_str()), 0);
+        ASSERT_EQ(Play(0, 0, &ended), 0);
+        ASSERT_TRUE(WaitFor([&] { return stream.Reading(); }));
+    }
+
     TempFolder folder;
     std::string wav = folder / "out.wav";
     MpegBool ended = 7;
@@ -213,13 +224,8 @@ TEST_F(MpegDecoder, EndedStreamPlaysAgainAfterResetPlayerMode) {
 
 TEST_F(MpegDecoder, StopReturnsWhileTheThreadIsBusyAndRestartPlaysFromTheStart) {
     MemoryStream stream;
-    stream.data = ReadBytes(FixturePath("tone.mp3"));
-    ASSERT_EQ(OpenMemory(stream), 0);
-    stream.SetGate(false);
-    ASSERT_EQ(SetOutputDevice(MPEG_OUTPUT_WAV, wav.c_str()), 0);
-    ASSERT_EQ(Play(0, 0, &ended), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayHeld(stream, "tone.mp3"));
     EXPECT_EQ(ended, 0);
-    ASSERT_TRUE(WaitFor([&] { return stream.Reading(); }));
     EXPECT_EQ(GetPlayerMode(), MPEG_MODE_PLAYING);
     EXPECT_EQ(Stop(), 0); // the thread still waits in a read
     EXPECT_EQ(GetPlayerMode(), MPEG_MODE_OPEN);
@@ -237,12 +243,7 @@ TEST_F(MpegDecoder, StopReturnsWhileTheThreadIsBusyAndRestartPlaysFromTheStart) 
 
 TEST_F(MpegDecoder, PauseHoldsThePositionAndLosesNoSamples) {
     MemoryStream stream;
-    stream.data = ReadBytes(FixturePath("tone.mp2"));
-    ASSERT_EQ(OpenMemory(stream), 0);
-    stream.SetGate(false);
-    ASSERT_EQ(SetOutputDevice(MPEG_OUTPUT_WAV, wav.c_str()), 0);
-    ASSERT_EQ(Play(0, 0, &ended), 0);
-    ASSERT_TRUE(WaitFor([&] { return stream.Reading(); }));
+    ASSERT_NO_FATAL_FAILURE(PlayHeld(stream, "tone.mp2"));
     EXPECT_EQ(Pause(0x100), 0); // low byte 0: pause
     stream.SetGate(true);
     // The frames already under way still play; then the position must hold.
@@ -264,12 +265,7 @@ TEST_F(MpegDecoder, PauseHoldsThePositionAndLosesNoSamples) {
 
 TEST_F(MpegDecoder, SeekWhilePlayingMovesThePositionAtOnce) {
     MemoryStream stream;
-    stream.data = ReadBytes(FixturePath("tone.mp3"));
-    ASSERT_EQ(OpenMemory(stream), 0);
-    stream.SetGate(false);
-    ASSERT_EQ(SetOutputDevice(MPEG_OUTPUT_WAV, wav.c_str()), 0);
-    ASSERT_EQ(Play(0, 0, &ended), 0);
-    ASSERT_TRUE(WaitFor([&] { return stream.Reading(); }));
+    ASSERT_NO_FATAL_FAILURE(PlayHeld(stream, "tone.mp3"));
     EXPECT_EQ(Seek(2000), 0);
     EXPECT_EQ(GetCurrentPos(), 2000);
     stream.SetGate(true);
@@ -285,13 +281,8 @@ TEST_F(MpegDecoder, SeekWhilePlayingMovesThePositionAtOnce) {
 
 TEST_F(MpegDecoder, PriorityAppliesToThePlayingThread) {
     MemoryStream stream;
-    stream.data = ReadBytes(FixturePath("tone.mp3"));
-    ASSERT_EQ(OpenMemory(stream), 0);
-    stream.SetGate(false);
-    ASSERT_EQ(SetOutputDevice(MPEG_OUTPUT_WAV, wav.c_str()), 0);
-    EXPECT_EQ(SetPriority(-1), 0); // below normal
-    ASSERT_EQ(Play(0, 0, &ended), 0);
-    ASSERT_TRUE(WaitFor([&] { return stream.Reading(); }));
+    EXPECT_EQ(SetPriority(-1), 0); // below normal, before the thread starts
+    ASSERT_NO_FATAL_FAILURE(PlayHeld(stream, "tone.mp3"));
     EXPECT_EQ(ThreadNiceValues().count(5), 1u);
     EXPECT_EQ(SetPriority(-15), 0); // idle, while playing
     EXPECT_EQ(ThreadNiceValues().count(19), 1u);

@@ -61,6 +61,13 @@ void ExpectError(const std::function<void()>& action, const std::string& text, i
     }
 }
 
+// A library error code, the text of the error it raises and that error's code.
+struct ErrorCase {
+    int code;
+    const char* text;
+    int errorCode;
+};
+
 class MpegPlayerCalls : public ::testing::Test {
 protected:
     MpegPlayerCalls() { fake.Reset(); }
@@ -113,11 +120,7 @@ TEST_F(MpegPlayerCalls, LibraryWithoutAnEntryIsFreed) {
 }
 
 TEST_F(MpegPlayerCalls, FailedInitRaisesItsErrorAndLeavesNothingLoaded) {
-    const struct {
-        int code;
-        const char* text;
-        int errorCode;
-    } cases[] = {
+    const ErrorCase cases[] = {
         {1, "Internal decoder error", 1},
         {0, "MPEG library not loaded", 0},
         {9, "Unknown MPEG library error (code 9)", 9},
@@ -133,11 +136,7 @@ TEST_F(MpegPlayerCalls, FailedInitRaisesItsErrorAndLeavesNothingLoaded) {
 }
 
 TEST_F(MpegPlayerCalls, ErrorCodesBecomeTheirTexts) {
-    const struct {
-        int code;
-        const char* text;
-        int errorCode;
-    } cases[] = {
+    const ErrorCase cases[] = {
         {1, "Internal decoder error", 1},
         {2, "Incorrect mode", 2},
         {3, "Input stream error", 3},
