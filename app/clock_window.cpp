@@ -97,7 +97,7 @@ void ClockWindow::SetUpTrayIcon() {
     connect(&trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Context) {
-                    Restore(); // the menu's window comes to the foreground first
+                    activateWindow(); // so the menu gets the keyboard and closes on a click away
                     const TPoint at = CursorPos();
                     PopupMenu(clock_.PopupMenu1, at.X, at.Y);
                 } else if (reason == QSystemTrayIcon::Trigger ||
