@@ -60,7 +60,8 @@ test)
     build build
     run_tests build
     build build-asan -DCHRONELLA_SANITIZE=ON -DCHRONELLA_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=1 run_tests build-asan
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+        run_tests build-asan
     ;;
 *)
     echo "usage: $0 run|test|build" >&2

@@ -148,11 +148,12 @@ TEST_F(RunningClock, DraggingTheFaceMovesTheWindowAndSavesItsPlace) {
     RunTool("xdotool", {"mouseup", "1"});
     const QPoint moved = start + QPoint(-100, 50);
     EXPECT_TRUE(Eventually([&] { return Position() == moved; }));
-    QFile settings(dir.filePath("clock.ini"));
-    ASSERT_TRUE(Eventually([&] { return settings.exists(); }));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(settings.readAll().contains(
-        QString("Coordinates=%1,%2\r\n").arg(moved.x()).arg(moved.y()).toLatin1()));
+    const QByteArray saved =
+        QString("Coordinates=%1,%2\r\n").arg(moved.x()).arg(moved.y()).toLatin1();
+    EXPECT_TRUE(Eventually([&] {
+        QFile settings(dir.filePath("clock.ini"));
+        return settings.open(QIODevice::ReadOnly) && settings.readAll().contains(saved);
+    }));
 }
 
 TEST_F(RunningClock, RightClickOpensTheModeMenu) {
