@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -153,10 +154,11 @@ void ClockWindow::Present() {
     }
 }
 
-void ClockWindow::paintEvent(QPaintEvent*) {
-    // Whole device pixels, no smoothing, so digits stay crisp on a high-density screen.
+void ClockWindow::paintEvent(QPaintEvent* event) {
+    // Only the area asked for, in whole device pixels with no smoothing, so digits stay crisp
+    // on a high-density screen.
     QPainter painter(this);
-    painter.drawImage(rect(), panel_);
+    painter.drawImage(event->rect(), panel_, event->rect());
 }
 
 void ClockWindow::showEvent(QShowEvent* event) {
