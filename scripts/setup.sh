@@ -33,11 +33,15 @@ install_missing() {
         "${missing[@]}"
 }
 
-build() { # build DIR [cmake options]
+configure() { # configure DIR [cmake options]
     local dir=$1
     shift
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir"
+}
+
+build() { # build DIR [cmake options]
+    configure "$@"
+    cmake --build "$1"
 }
 
 run_tests() { # run_tests DIR
@@ -50,7 +54,8 @@ install_missing
 case "${1:-run}" in
 run)
     shift || true
-    build build -DCHRONELLA_TESTS=OFF -DCHRONELLA_BENCH=OFF
+    configure build
+    cmake --build build --target chronella
     exec build/app/chronella "$@"
     ;;
 build)
