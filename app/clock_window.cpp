@@ -116,10 +116,16 @@ void ClockWindow::Tick() {
 }
 
 void ClockWindow::RepaintAll() {
+    RepaintSurfaces();
+    presented_ += rect();
+    update();
+}
+
+void ClockWindow::RepaintSurfaces() {
     DrawPanelBorder();
     for (const Surface& surface : surfaces_)
         clock_.RepaintSurface(*surface.Pixels);
-    Present();
+    CopyDrawnSurfaces();
 }
 
 void ClockWindow::DrawPanelBorder() {
@@ -133,10 +139,16 @@ void ClockWindow::DrawPanelBorder() {
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawLine(1, kPanelHeight - 1, kPanelWidth - 1, kPanelHeight - 1);
     painter.drawLine(kPanelWidth - 1, 1, kPanelWidth - 1, kPanelHeight - 1);
-    update();
 }
 
 void ClockWindow::Present() {
+    const QRegion drawn = CopyDrawnSurfaces();
+    presented_ += drawn;
+    update(drawn);
+}
+
+QRegion ClockWindow::CopyDrawnSurfaces() {
+    QRegion drawn;
     for (const Surface& surface : surfaces_) {
         Canvas& canvas = *surface.Pixels;
         if (!canvas.TakeDirty())
@@ -150,20 +162,22 @@ void ClockWindow::Present() {
             for (int x = area.left(); x <= area.right(); ++x)
                 line[x] = ToQRgb(source[x - surface.Origin.x()]);
         }
-        update(area);
+        drawn += area;
     }
+    return drawn;
 }
 
 void ClockWindow::paintEvent(QPaintEvent* event) {
+    // Pixels asked for beyond what the clock drew since the last paint mean the window was
+    // shown, restored or uncovered: every surface is filled and painted again.
+    const bool exposed = !(event->region() - presented_).isEmpty();
+    presented_ = QRegion();
+    if (exposed)
+        RepaintSurfaces();
     // Only the area asked for, in whole device pixels with no smoothing, so digits stay crisp
     // on a high-density screen.
     QPainter painter(this);
     painter.drawImage(event->rect(), panel_, event->rect());
-}
-
-void ClockWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    RepaintAll();
 }
 
 void ClockWindow::changeEvent(QEvent* event) {

@@ -8,6 +8,7 @@
 #include <array>
 
 #include <QImage>
+#include <QRegion>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
@@ -23,7 +24,7 @@ public:
     // The panel as it stands: every surface at its place, clipped to 160 x 75.
     const QImage& Panel() const { return panel_; }
     // What the platform does when the window is first shown, restored or uncovered: each
-    // surface is filled with "Background" and painted again.
+    // surface is filled with "Background" and painted again, and the window shows it.
     void RepaintAll();
 
     // WindowHost
@@ -44,7 +45,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -64,6 +64,9 @@ private:
     // Copies the surfaces that were drawn on since the last call into the panel and schedules
     // a repaint of just those areas.
     void Present();
+    // Copies the surfaces drawn on since the last call into the panel; returns their areas.
+    QRegion CopyDrawnSurfaces();
+    void RepaintSurfaces();
     void DrawPanelBorder();
     void SetUpTrayIcon();
     Area AreaAt(QPoint point) const;
@@ -76,6 +79,7 @@ private:
     QImage panel_;
     QSystemTrayIcon trayIcon_;
     bool repaintPending_ = false;
+    QRegion presented_;          // what the clock drew and asked to show since the last paint
     Area captured_ = Area::Face; // where the held mouse button went down
     bool buttonHeld_ = false;
 };
