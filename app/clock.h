@@ -26,6 +26,12 @@ class SystemShutdown;
 class WavePlayer;
 class WindowHost;
 
+// The window: its client size, which the panel fills, and where it opens as designed before
+// the settings place it.
+inline constexpr int kWindowWidth = 160;
+inline constexpr int kWindowHeight = 75;
+inline constexpr TPoint kDesignedPosition{357, 618};
+
 // The outside services the clock uses; main wires the real ones, tests their fakes.
 struct TClockServices {
     const ClockSource& Clock;

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kPanelWidth = 160;
-constexpr int kPanelHeight = 75;
 constexpr QRect kButtonsArea(1, 58, 97, 14);
 constexpr QRect kVolumeArea(98, 58, 65, 15);
 
@@ -69,14 +67,14 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
                  {&clock_.plocha2, {88, 32}},
                  {&clock_.buttons, kButtonsArea.topLeft()},
                  {&clock_.volume, kVolumeArea.topLeft()}}},
-      panel_(kPanelWidth, kPanelHeight, QImage::Format_RGB32) {
+      panel_(kWindowWidth, kWindowHeight, QImage::Format_RGB32) {
     setWindowTitle("Chronella");
     setToolTip("Chronella");
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
-    setFixedSize(kPanelWidth, kPanelHeight);
+    setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    move(357, 618); // the designed position, until start-up decides
+    move(kDesignedPosition.X, kDesignedPosition.Y); // until start-up decides
     SetUpTrayIcon();
 
     connect(&timer1_, &QTimer::timeout, this, [this] { Tick(); });
@@ -134,11 +132,11 @@ void ClockWindow::DrawPanelBorder() {
     panel_.fill(ToQRgb(clock_.Colors.Background));
     QPainter painter(&panel_);
     painter.setPen(Qt::white);
-    painter.drawLine(0, 0, kPanelWidth - 1, 0);
-    painter.drawLine(0, 0, 0, kPanelHeight - 1);
+    painter.drawLine(0, 0, kWindowWidth - 1, 0);
+    painter.drawLine(0, 0, 0, kWindowHeight - 1);
     painter.setPen(QColor(0x80, 0x80, 0x80));
-    painter.drawLine(1, kPanelHeight - 1, kPanelWidth - 1, kPanelHeight - 1);
-    painter.drawLine(kPanelWidth - 1, 1, kPanelWidth - 1, kPanelHeight - 1);
+    painter.drawLine(1, kWindowHeight - 1, kWindowWidth - 1, kWindowHeight - 1);
+    painter.drawLine(kWindowWidth - 1, 1, kWindowWidth - 1, kWindowHeight - 1);
 }
 
 void ClockWindow::Present() {

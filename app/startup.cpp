@@ -31,7 +31,7 @@ void TClock::FormActivate() {
     FaceUpdatesEnabled = true;
     if (WindowCentred) {
         const TPoint screen = services_.Host.ScreenSize();
-        services_.Host.MoveWindow((screen.X - 160) / 2, (screen.Y - 75) / 2);
+        services_.Host.MoveWindow((screen.X - kWindowWidth) / 2, (screen.Y - kWindowHeight) / 2);
     }
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = 160;
-constexpr int kWindowHeight = 75;
 constexpr int kSnapDistance = 15; // dropped closer than this to an edge, the window snaps to it
 
 } // namespace

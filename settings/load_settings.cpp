@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int kWindowWidth = 160;
-constexpr int kWindowHeight = 75;
-constexpr TPoint kDesignedPosition{357, 618};
-
 // One key of one section, and whether it was in the file.
 struct TSetting {
     TIniEntry Entry;
@@ -143,7 +139,8 @@ void TClock::LoadSettings() {
         // Num must not turn the load into millions of file reads, so the scan stops early.
         constexpr std::int32_t kMostKeys = 1000;
         const auto num = Read("MixerLock", "Num").Number().value_or(0);
-        for (std::int32_t i = 0; i < std::min(num, kMostKeys) && MixerLockCount < MixerLockList.size(); ++i) {
+        for (std::int32_t i = 0;
+             i < std::min(num, kMostKeys) && MixerLockCount < MixerLockList.size(); ++i) {
             const TSetting lock = Read("MixerLock", std::to_string(i).c_str());
             if (auto level = lock.SecondNumber())
                 AddMixerLock(lock.Entry.Value, *level);
