@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/label.h"
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
 #include "settings/settings_model.h"

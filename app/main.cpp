@@ -2,12 +2,12 @@
 // window.
 #include "app/clock_window.h"
 #include "app/termination_signals.h"
-#include "platform/alsa_mixer.h"
+#include "audio/alsa_mixer.h"
 #include "platform/clock_source.h"
-#include "platform/media_device.h"
+#include "media/media_device.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
-#include "platform/wave_player.h"
+#include "audio/wave_player.h"
 #include "timekeeping/bleep_int.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Start-up while the window is being created, and the ways the program ends.
 #include "app/clock.h"
-#include "platform/media_device.h"
-#include "platform/mixer.h"
+#include "media/media_device.h"
+#include "audio/mixer.h"
 #include "platform/window_host.h"
 #include "settings/ini_sys.h"
 

@@ -1,7 +1,7 @@
 // The volume menu, built once at start-up from the system mixer, and the locked lines read
 // against it.
 #include "app/clock.h"
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The label keeps its size whatever the text; text that does not fit is cut off at its edges.
 #pragma once
 
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 // digit of its size stood at the same origin; values 10 to 255 draw a blank digit.
 #pragma once
 
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The volume bar beside the buttons: a slider over one line of the system mixer, with the line's
 // name and a knob at its level, and the locked lines held at their levels.
 #include "app/clock.h"
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 #include "platform/window_host.h"
 
 #include <algorithm>

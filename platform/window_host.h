@@ -2,7 +2,7 @@
 // sizes are screen pixels.
 #pragma once
 
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 #include "platform/popup_menu.h"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // at once. A value in the wrong form counts as absent: numbers and words keep what they held,
 // switches read as off.
 #include "app/clock.h"
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 #include "platform/window_host.h"
 #include "settings/ini_sys.h"
 #include "settings/setting_values.h"

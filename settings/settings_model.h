@@ -1,7 +1,7 @@
 // The settings read from "clock.ini", each holding its built-in default until a load replaces it.
 #pragma once
 
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/alsa_mixer.h"
+#include "audio/alsa_mixer.h"
 #include "tests/fake_mixer.h"
 #include "tests/pulse_mixer_fixture.h"
 

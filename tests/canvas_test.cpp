@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 #include "tests/pixel_map.h"
 
 #include <array>

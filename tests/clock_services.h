@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/clock.h"
-#include "platform/media_device.h"
+#include "media/media_device.h"
 #include "tests/fake_alert_services.h"
 #include "tests/fake_clock.h"
 #include "tests/fake_mixer.h"

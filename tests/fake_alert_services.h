@@ -5,8 +5,8 @@
 
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
-#include "platform/tone_service.h"
-#include "platform/wave_player.h"
+#include "audio/tone_service.h"
+#include "audio/wave_player.h"
 
 #include <cstdint>
 #include <string>

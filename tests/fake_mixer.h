@@ -4,7 +4,7 @@
 // test calls DeliverChanges(), as the event loop would deliver them.
 #pragma once
 
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "platform/media_command.h"
-#include "platform/media_time.h"
+#include "media/media_command.h"
+#include "media/media_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/media_device.h"
-#include "platform/media_driver.h"
-#include "platform/media_time.h"
+#include "media/media_device.h"
+#include "media/media_driver.h"
+#include "media/media_time.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // so pixel tests can compare whole pictures that a reader checks by eye.
 #pragma once
 
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/port_io.h"
 #include "platform/tick_counter.h"
-#include "platform/tone_service.h"
+#include "audio/tone_service.h"
 
 #include <cstdlib>
 #include <fcntl.h>

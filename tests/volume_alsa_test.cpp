@@ -1,5 +1,5 @@
 // The volume menu and bar over the real ALSA mixer, against a private sound server's null sink.
-#include "platform/alsa_mixer.h"
+#include "audio/alsa_mixer.h"
 #include "tests/clock_services.h"
 #include "tests/pulse_mixer_fixture.h"
 

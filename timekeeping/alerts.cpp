@@ -1,7 +1,7 @@
 #include "timekeeping/alerts.h"
 
 #include "platform/system_shutdown.h"
-#include "platform/wave_player.h"
+#include "audio/wave_player.h"
 
 namespace {
 

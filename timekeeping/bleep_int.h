@@ -5,7 +5,7 @@
 
 #include "platform/port_io.h"
 #include "platform/tick_counter.h"
-#include "platform/tone_service.h"
+#include "audio/tone_service.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "platform/cd_audio_device.h"
-#include "platform/media_device.h"
+#include "media/cd_audio_device.h"
+#include "media/media_device.h"
 
 namespace {
 

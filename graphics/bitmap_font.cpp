@@ -1,4 +1,4 @@
-#include "platform/bitmap_font.h"
+#include "graphics/bitmap_font.h"
 
 #include <algorithm>
 #include <cstdint>

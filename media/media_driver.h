@@ -1,7 +1,7 @@
 // What a media device type implements: opening a device, and the commands on an open one.
 #pragma once
 
-#include "platform/media_device.h"
+#include "media/media_device.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // that stands in for one.
 #pragma once
 
-#include "platform/media_device.h"
+#include "media/media_device.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/wave_player.h"
+#include "audio/wave_player.h"
 
 #include <atomic>
 #include <cmath>

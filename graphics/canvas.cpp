@@ -1,6 +1,6 @@
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
-#include "platform/bitmap_font.h"
+#include "graphics/bitmap_font.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "platform/media_cd_source.h"
+#include "media/media_cd_source.h"
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>

@@ -2,8 +2,8 @@
 // milliseconds, MSF (time into the disc) or TMSF (track, then time into the track).
 #pragma once
 
-#include "platform/media_cd_source.h"
-#include "platform/media_driver.h"
+#include "media/media_cd_source.h"
+#include "media/media_driver.h"
 
 #include <memory>
 #include <string>

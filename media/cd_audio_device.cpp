@@ -1,6 +1,6 @@
-#include "platform/cd_audio_device.h"
+#include "media/cd_audio_device.h"
 
-#include "platform/media_time.h"
+#include "media/media_time.h"
 
 namespace {
 

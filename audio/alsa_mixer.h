@@ -4,7 +4,7 @@
 // descriptors on the Qt event loop of the thread that creates the object, which must have one.
 #pragma once
 
-#include "platform/mixer.h"
+#include "audio/mixer.h"
 
 #include <memory>
 #include <string>

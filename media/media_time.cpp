@@ -1,4 +1,4 @@
-#include "platform/media_time.h"
+#include "media/media_time.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "platform/media_device.h"
-#include "platform/media_driver.h"
+#include "media/media_device.h"
+#include "media/media_driver.h"
 
 #include <utility>
 

@@ -3,8 +3,8 @@
 // a name with blanks is written in double quotes.
 #pragma once
 
-#include "platform/media_driver.h"
-#include "platform/media_time.h"
+#include "media/media_driver.h"
+#include "media/media_time.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/alsa_mixer.h"
+#include "audio/alsa_mixer.h"
 
 #include <algorithm>
 #include <alsa/asoundlib.h>

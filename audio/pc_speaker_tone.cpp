@@ -1,4 +1,4 @@
-#include "platform/tone_service.h"
+#include "audio/tone_service.h"
 
 #include <chrono>
 #include <fcntl.h>

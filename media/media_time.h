@@ -2,7 +2,7 @@
 // text form in command strings ("03:02:10:00" in TMSF, "125000" in milliseconds).
 #pragma once
 
-#include "platform/media_device.h"
+#include "media/media_device.h"
 
 #include <array>
 #include <cstdint>

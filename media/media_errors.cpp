@@ -1,4 +1,4 @@
-#include "platform/media_device.h"
+#include "media/media_device.h"
 
 std::string_view MediaErrorText(TMediaError error) {
     switch (error) {

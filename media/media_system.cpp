@@ -1,7 +1,7 @@
-#include "platform/media_command.h"
-#include "platform/media_device.h"
-#include "platform/media_driver.h"
-#include "platform/media_time.h"
+#include "media/media_command.h"
+#include "media/media_device.h"
+#include "media/media_driver.h"
+#include "media/media_time.h"
 
 #include <algorithm>
 
