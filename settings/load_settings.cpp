@@ -125,6 +125,7 @@ int OnScreen(int position, int screen, int size) {
 } // namespace
 
 void TClock::LoadSettings() {
+    const IniLoadScope load; // the file is read once for all the keys below
     const TPoint screen = services_.Host.ScreenSize();
     IniSetFileName("clock.ini");
 
