@@ -1,7 +1,7 @@
 // The cost of one settings load from a huge "clock.ini" (16 MiB), in the shapes that made a load
 // slow when every key was read by scanning the file: one endless line, a "MixerLock" section of
-// 1000 keys padded with junk, and a file of short junk lines. The references, measured in the
-// same run, are a load from an empty file ("x_empty") and reading the file into memory
+// 1000 keys after junk, and a file of short junk lines. The references, measured in the same
+// run, are a load from an empty file ("x_empty") and reading the file into memory
 // ("x_plain_read"); a load should cost a small multiple of the plain read.
 #include "tests/clock_services.h"
 #include "tests/working_folder.h"
@@ -26,13 +26,14 @@ std::string OneLongLine() {
     return kHead + std::string("[Junk]\r\nLine=") + std::string(kSize, 'x') + kTail;
 }
 
-// Keys 0 to 999 name no mixer line, so the load reads all of them.
-std::string MixerLockWithJunk() {
+// Keys 0 to 999 come after the junk and name no mixer line, so the load looks for all of them
+// past the junk.
+std::string MixerLockAfterJunk() {
     std::string text = kHead + std::string("[MixerLock]\r\nNum=1000\r\n");
-    for (int i = 0; i < 1000; ++i)
-        text += std::to_string(i) + "=No such line,15\r\n";
     while (text.size() < kSize)
         text += "Padding" + std::to_string(text.size()) + "=junk,junk\r\n";
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + "=No such line,15\r\n";
     return text + kTail;
 }
 
@@ -73,14 +74,14 @@ void Load(benchmark::State& state, const std::function<std::string()>& content) 
 void BM_LoadOneLongLine(benchmark::State& state) {
     Load(state, OneLongLine);
 }
-void BM_LoadMixerLockWithJunk(benchmark::State& state) {
-    Load(state, MixerLockWithJunk);
+void BM_LoadMixerLockAfterJunk(benchmark::State& state) {
+    Load(state, MixerLockAfterJunk);
 }
 void BM_LoadShortJunkLines(benchmark::State& state) {
     Load(state, ShortJunkLines);
 }
 BENCHMARK(BM_LoadOneLongLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadMixerLockWithJunk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMixerLockAfterJunk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadShortJunkLines)->Unit(benchmark::kMillisecond);
 
 } // namespace
