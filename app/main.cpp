@@ -7,6 +7,7 @@
 #include "media/media_device.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
+#include "platform/time_zone_watcher.h"
 #include "audio/wave_player.h"
 #include "timekeeping/bleep_int.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Chronella");
+    const TimeZoneWatcher timeZone; // the face, alarm and gong follow a change of zone
 
     if (options.CdImage)
         SetCdImage(options.CdImage);
