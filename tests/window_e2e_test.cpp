@@ -1,6 +1,7 @@
 // The real program on a real X server: the window's size, and the time and date on its face.
 #include "tests/face_reader.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -179,6 +180,46 @@ TEST_F(RunningClock, TerminationSignalClosesTheWindowCleanly) {
     ASSERT_TRUE(chronella.waitForFinished(10000));
     EXPECT_EQ(chronella.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(chronella.exitCode(), 0);
+}
+
+// The clock started with TZ naming a zone file of the test's, which the test then replaces.
+class RunningClockInAZone : public RunningClock {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(ZoneFile("UTC")))
+            GTEST_SKIP() << "needs the system's zone files";
+        ASSERT_TRUE(QFile::copy(ZoneFile("UTC"), zone.filePath("Zone")));
+        qputenv("TZ", zone.filePath("Zone").toLocal8Bit());
+        RunningClock::SetUp();
+        qunsetenv("TZ");
+    }
+    static QString ZoneFile(const char* name) { return QString("/usr/share/zoneinfo/Etc/") + name; }
+    // Whether the face shows the hour of UTC plus the given hours.
+    bool FaceShowsHourOfUtcPlus(int hours) const {
+        const auto hourNow = [hours] {
+            const time_t now = time(nullptr) + hours * 3600;
+            tm utc{};
+            gmtime_r(&now, &utc);
+            return utc.tm_hour;
+        };
+        const int before = hourNow();
+        const QImage image = Grab();
+        const int shown =
+            ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }).Hour;
+        return shown == before || shown == hourNow();
+    }
+
+    QTemporaryDir zone;
+};
+
+TEST_F(RunningClockInAZone, FaceFollowsAChangeOfZone) {
+    ASSERT_TRUE(Eventually([&] { return FaceShowsHourOfUtcPlus(0); }));
+    const QString next = zone.filePath("Zone.new");
+    ASSERT_TRUE(QFile::copy(ZoneFile("GMT-5"), next)); // five hours east of UTC
+    ASSERT_EQ(std::rename(next.toLocal8Bit().constData(),
+                          zone.filePath("Zone").toLocal8Bit().constData()),
+              0);
+    EXPECT_TRUE(Eventually([&] { return FaceShowsHourOfUtcPlus(5); }));
 }
 
 } // namespace
