@@ -3,12 +3,12 @@
 #include "app/clock_window.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
-#include "platform/clock_source.h"
+#include "audio/wave_player.h"
 #include "media/media_device.h"
+#include "platform/clock_source.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
 #include "platform/time_zone_watcher.h"
-#include "audio/wave_player.h"
 #include "timekeeping/bleep_int.h"
 
 #include <cstdio>
