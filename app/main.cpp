@@ -3,11 +3,13 @@
 #include "app/clock_window.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
-#include "platform/clock_source.h"
+#include "audio/wave_player.h"
 #include "media/media_device.h"
+#include "platform/clock_source.h"
+#include "platform/control_client.h"
+#include "platform/control_server.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
-#include "audio/wave_player.h"
 #include "timekeeping/bleep_int.h"
 
 #include <cstdio>
@@ -59,9 +61,12 @@ int Screenshot(ClockWindow& window, const char* file) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--send") == 0)
+        return SendMacroCommand(argv[2]);
     TOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: chronella [--screenshot FILE.png] [--cd-image DISC.cue]\n"
+                             "       chronella --send MACRO\n"
                              "  --cd-image  play a disc image; the .bin beside the .cue with the\n"
                              "              same name holds its audio\n");
         return 2;
@@ -90,6 +95,11 @@ int main(int argc, char* argv[]) {
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
     CloseOnTerminationSignals([&window] { window.Clock().WMQueryEndSession(); });
+    std::string controlError; // macros are answered but not yet acted on
+    const auto control = ControlServer::ListenForThisProgram(
+        [](const auto&) { return std::optional<std::string>("not available yet"); }, controlError);
+    if (!control)
+        std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
     window.show();
     return QApplication::exec();
 }

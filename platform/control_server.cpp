@@ -121,7 +121,7 @@ struct ControlServer::State {
         if (bind(ListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return Failure(socket);
         Socket = socket;
-        if (listen(ListenFd, SOMAXCONN) != 0)
+        if (chmod(socket.c_str(), 0600) != 0 || listen(ListenFd, SOMAXCONN) != 0)
             return Failure(socket);
         Acceptor = std::make_unique<QSocketNotifier>(ListenFd, QSocketNotifier::Read);
         QObject::connect(Acceptor.get(), &QSocketNotifier::activated, &Connections,
@@ -281,6 +281,15 @@ std::unique_ptr<ControlServer> ControlServer::Listen(const std::string& folder,
     if (!error.empty())
         return nullptr;
     return std::unique_ptr<ControlServer>(new ControlServer(std::move(state)));
+}
+
+std::unique_ptr<ControlServer> ControlServer::ListenForThisProgram(MacroHandler handler,
+                                                                   std::string& error) {
+    const TControlEndpoint endpoint = ControlEndpoint(ThisProgramServiceName());
+    error = endpoint.Error;
+    if (!error.empty())
+        return nullptr;
+    return Listen(endpoint.Folder, endpoint.Socket, std::move(handler), error);
 }
 
 ControlServer::ControlServer(std::unique_ptr<State> state) : state_(std::move(state)) {}

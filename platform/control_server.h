@@ -33,6 +33,9 @@ public:
     static std::unique_ptr<ControlServer> Listen(const std::string& folder,
                                                  const std::string& socket, MacroHandler handler,
                                                  std::string& error, TControlLimits limits = {});
+    // The same at the endpoint of the running executable's service.
+    static std::unique_ptr<ControlServer> ListenForThisProgram(MacroHandler handler,
+                                                               std::string& error);
     ~ControlServer();
     ControlServer(const ControlServer&) = delete;
     ControlServer& operator=(const ControlServer&) = delete;

@@ -462,6 +462,8 @@ TEST_F(ControlServerTest, FolderOnlyTheUserCanOpen) {
     struct stat info;
     ASSERT_EQ(lstat(folder_.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(lstat(socket_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
     server_.reset();
 
     for (mode_t mode : {0750, 0705, 0701, 0770, 0777}) {
