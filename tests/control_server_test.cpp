@@ -69,7 +69,7 @@ protected:
         static int argc = 1;
         static char name[] = "control_server_test";
         static char* argv[] = {name, nullptr};
-        app_ = new QCoreApplication(argc, argv);
+        static QCoreApplication app(argc, argv);
     }
 
     void SetUp() override {
@@ -144,7 +144,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    static inline QCoreApplication* app_ = nullptr;
     fs::path runtime_;
     std::string folder_;
     std::string socket_;
