@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
-#include <stdexcept>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -62,10 +62,10 @@ std::string RemoveStaleSocket(const std::string& path) {
     if (!S_ISSOCK(info.st_mode))
         return path + ": not a socket";
     const int probe = ConnectLocalSocket(path);
-    if (probe >= 0) {
+    if (probe >= 0)
         close(probe);
+    if (probe >= 0 || errno == EAGAIN) // EAGAIN: its queue of connections is full
         return "a server is already listening at " + path;
-    }
     if (errno != ECONNREFUSED)
         return Failure(path);
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
@@ -84,7 +84,6 @@ struct ControlServer::State {
     std::unique_ptr<QSocketNotifier> Acceptor;
     QObject Connections; // owns every Connection, also those closed and waiting for deletion
     std::vector<Connection*> Live;
-    bool HandlerRunning = false;
 
     ~State() {
         Acceptor.reset();
@@ -116,6 +115,8 @@ struct ControlServer::State {
         if (ListenFd < 0)
             return Failure("socket");
         sockaddr_un address{};
+        if (socket.size() >= sizeof address.sun_path)
+            return socket + ": path too long";
         address.sun_family = AF_UNIX;
         std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
         if (bind(ListenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
@@ -219,7 +220,6 @@ struct ControlServer::State {
     // While a macro runs no request is read and no connection taken, so macros never overlap;
     // deadlines still close connections that wait.
     void Pause(bool paused) {
-        HandlerRunning = paused;
         Acceptor->setEnabled(!paused);
         for (Connection* connection : Live)
             connection->Reader.setEnabled(connection->Reading && !paused);

@@ -499,6 +499,10 @@ TEST_F(ControlServerTest, FolderOnlyTheUserCanOpen) {
     std::ofstream(socket_) << "keep";
     EXPECT_FALSE(Listen());
     EXPECT_TRUE(fs::is_regular_file(socket_));
+
+    socket_ = folder_ + "/" + std::string(200, 'c');
+    EXPECT_FALSE(Listen());
+    EXPECT_NE(error_.find("too long"), std::string::npos) << error_;
 }
 
 } // namespace
