@@ -267,9 +267,9 @@ TEST_F(ControlServerTest, RefusedRequestsNeverReachTheHandler) {
         SendAll(fd, "execute mmd /x");
         return close(fd);
     });
-    RunUntil([&] { return server_->ConnectionCount() == 0; });
-    EXPECT_EQ(macros_.size(), 0u);
-    EXPECT_EQ(Exchange("execute mmd /x\n"), "ok processed\n");
+    // Only the complete request reaches the handler.
+    EXPECT_EQ(Exchange("execute mmd /after\n"), "ok processed\n");
+    EXPECT_EQ(macros_, std::vector<Lines>{{"mmd /after"}});
 }
 
 // Silent, half-written and half-closed clients while the loop keeps turning at the pace of its
@@ -280,8 +280,6 @@ TEST_F(ControlServerTest, StalledClientsNeitherBlockNorSpinTheLoop) {
     server_ = Listen(limits);
     ASSERT_TRUE(server_) << error_;
     std::atomic<bool> holding = false;
-    long passesHeld = 0;
-    int beatsHeld = 0;
 
     auto stalled = std::async(std::launch::async, [&] {
         std::vector<int> fds;
@@ -307,8 +305,8 @@ TEST_F(ControlServerTest, StalledClientsNeitherBlockNorSpinTheLoop) {
     const long passesBefore = passes_;
     const int beatsBefore = beats_;
     RunUntil([&] { return !holding; });
-    passesHeld = passes_ - passesBefore;
-    beatsHeld = beats_ - beatsBefore;
+    const long passesHeld = passes_ - passesBefore;
+    const int beatsHeld = beats_ - beatsBefore;
     RunUntil(
         [&] { return stalled.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
 
