@@ -6,6 +6,8 @@
 #include "audio/wave_player.h"
 #include "media/media_device.h"
 #include "platform/clock_source.h"
+#include "platform/control_client.h"
+#include "platform/control_server.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
 #include "platform/time_zone_watcher.h"
@@ -60,9 +62,12 @@ int Screenshot(ClockWindow& window, const char* file) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--send") == 0)
+        return SendMacroCommand(argv[2]);
     TOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: chronella [--screenshot FILE.png] [--cd-image DISC.cue]\n"
+                             "       chronella --send MACRO\n"
                              "  --cd-image  play a disc image; the .bin beside the .cue with the\n"
                              "              same name holds its audio\n");
         return 2;
@@ -92,6 +97,11 @@ int main(int argc, char* argv[]) {
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
     CloseOnTerminationSignals([&window] { window.Clock().WMQueryEndSession(); });
+    std::string controlError; // macros are answered but not yet acted on
+    const auto control = ControlServer::ListenForThisProgram(
+        [](const auto&) { return std::optional<std::string>("not available yet"); }, controlError);
+    if (!control)
+        std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
     window.show();
     return QApplication::exec();
 }
