@@ -3,11 +3,11 @@
 #include "app/clock_window.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
-#include "platform/clock_source.h"
+#include "audio/wave_player.h"
 #include "media/media_device.h"
+#include "platform/clock_source.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
-#include "audio/wave_player.h"
 #include "timekeeping/bleep_int.h"
 
 #include <cstdio>
@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
     ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia());
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
-    CloseOnTerminationSignals([&window] { window.Clock().WMQueryEndSession(); });
+    CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     return QApplication::exec();
 }
