@@ -1,10 +1,12 @@
 // The real program on a real X server: the window's size, and the time and date on its face.
 #include "tests/face_reader.h"
+#include "tests/pulse_server.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -315,6 +317,41 @@ TEST_F(ClockStoredFarAway, TheWindowOpensOnThePrimaryScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(Position(),
               screen.topLeft() + QPoint((screen.width() - 160) / 2, (screen.height() - 75) / 2));
+}
+
+// A private sound server with one sink, whose "Master" the volume bar shows. The server's
+// settings reach the program through the environment it inherits.
+class ClockWithSoundServer : public RunningClock {
+protected:
+    void BeforeStart() override {
+        server = std::make_unique<PulseServer>();
+        ASSERT_TRUE(server->Running()) << server->Log();
+        server->Pactl("set-sink-volume chronella 65536");
+    }
+    void TearDown() override {
+        RunningClock::TearDown();
+        server.reset();
+    }
+    long SinkVolume() const {
+        const std::string out = server->Pactl("get-sink-volume chronella");
+        const auto at = out.find("front-left: ");
+        return at == std::string::npos ? -1L : std::strtol(out.c_str() + at + 12, nullptr, 10);
+    }
+
+    std::unique_ptr<PulseServer> server;
+};
+
+TEST_F(ClockWithSoundServer, ADragOnTheVolumeBarThatStartsWithADoubleClickGoesOn) {
+    // A click at column 10 of the bar, a second press there that makes it a double click, and
+    // the knob dragged to column 40.
+    RunTool("xdotool",
+            {"mousemove", "--window", window, "108", "65", "click", "1", "mousedown", "1"});
+    QThread::msleep(300);
+    RunTool("xdotool", {"mousemove_relative", "30", "0"});
+    QThread::msleep(300);
+    RunTool("xdotool", {"mouseup", "1"});
+    const long level = (40 - 4) * 65535 / 50;
+    EXPECT_TRUE(Eventually([&] { return std::abs(SinkVolume() - level) < 700; })) << SinkVolume();
 }
 
 } // namespace
