@@ -96,12 +96,12 @@ int main(int argc, char* argv[]) {
     ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia());
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
-    CloseOnTerminationSignals([&window] { window.Clock().WMQueryEndSession(); });
     std::string controlError; // macros are answered but not yet acted on
     const auto control = ControlServer::ListenForThisProgram(
         [](const auto&) { return std::optional<std::string>("not available yet"); }, controlError);
     if (!control)
         std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
+    CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     return QApplication::exec();
 }

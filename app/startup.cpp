@@ -1,7 +1,7 @@
 // Start-up while the window is being created, and the ways the program ends.
 #include "app/clock.h"
-#include "media/media_device.h"
 #include "audio/mixer.h"
+#include "media/media_device.h"
 #include "platform/window_host.h"
 #include "settings/ini_sys.h"
 
@@ -29,10 +29,8 @@ void TClock::FormActivate() {
         PlayerClick();
 
     FaceUpdatesEnabled = true;
-    if (WindowCentred) {
-        const TPoint screen = services_.Host.ScreenSize();
-        services_.Host.MoveWindow((screen.X - kWindowWidth) / 2, (screen.Y - kWindowHeight) / 2);
-    }
+    if (WindowCentred)
+        CentreWindow();
 }
 
 void TClock::FormDestroy() {
@@ -45,8 +43,11 @@ void TClock::Exit1Click() {
 }
 
 bool TClock::WMQueryEndSession() {
-    services_.Host.Close();
     return true;
+}
+
+void TClock::WMEndSession() {
+    services_.Host.Close();
 }
 
 void TClock::ApplicationMinimize() {

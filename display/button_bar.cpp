@@ -209,3 +209,11 @@ void TClock::buttonsMouseUp(TMouseButton, int X, int) {
     if (const std::uint8_t button = ButtonAt(X); button != 0)
         (this->*ButtonsOf(ButtonSet)[button - 1].Click)();
 }
+
+void TClock::EndButtonHold() {
+    if (!ButtonHeld)
+        return;
+    ButtonHeld = false;
+    HoveredButton = 0;
+    buttonsPaint();
+}

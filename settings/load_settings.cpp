@@ -116,17 +116,10 @@ void ReadAlert(const char* key, std::initializer_list<TActionWord> words, TAlert
     waveFile = read.Entry.SecondValue;
 }
 
-// A coordinate beyond the screen's far edge (less than 10 pixels of the window left on it)
-// brings the window back flush with that edge.
-int OnScreen(int position, int screen, int size) {
-    return position > screen - 10 ? screen - size : position;
-}
-
 } // namespace
 
 void TClock::LoadSettings() {
     const IniLoadScope load; // the file is read once for all the keys below
-    const TPoint screen = services_.Host.ScreenSize();
     IniSetFileName("clock.ini");
 
     ReadColors(Colors);
@@ -164,15 +157,8 @@ void TClock::LoadSettings() {
     ReadAlert("TimerWave", alarmWords, TimerAction, TimerWaveFile);
 
     const TSetting coordinates = Read("Environment", "Coordinates");
-    if (coordinates.Found) {
-        TPoint position = WindowCentred ? kDesignedPosition : services_.Host.WindowPos();
-        WindowCentred = false;
-        if (auto left = coordinates.Number())
-            position.X = OnScreen(*left, screen.X, kWindowWidth);
-        if (auto top = coordinates.SecondNumber())
-            position.Y = OnScreen(*top, screen.Y, kWindowHeight);
-        services_.Host.MoveWindow(position.X, position.Y);
-    }
+    if (coordinates.Found)
+        PlaceWindowAt(coordinates.Number(), coordinates.SecondNumber());
 
     const TSetting taskSpeed = Read("System", "TaskSpeed");
     if (taskSpeed.Found)
