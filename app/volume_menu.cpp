@@ -36,12 +36,20 @@ void TClock::BuildVolumeMenu() {
         addItem(std::size_t(line) + 1, std::move(caption));
     }
 
-    // Without a "Volume Control" slot 0 stays empty; the bar then starts on the first line the
-    // menu lists, so that it never shows a line the menu does not offer.
-    const auto first = std::find_if(VolumeMenuItems.begin(), VolumeMenuItems.end(),
-                                    [](const TMenuItem* item) { return item != nullptr; });
-    VolumeLine = first == VolumeMenuItems.end() ? std::uint16_t(65535)
-                                                : std::uint16_t(first - VolumeMenuItems.begin());
+    // Without a "Volume Control" slot 0 stays empty. The bar starts on the first line the menu
+    // lists that has a volume, else on the first line listed, so that it never shows a line the
+    // menu does not offer.
+    const auto firstSlot = [&](bool withVolume) {
+        for (std::size_t slot = 0; slot < VolumeMenuItems.size(); ++slot) {
+            if (VolumeMenuItems[slot] &&
+                (!withVolume || mixer.ReadLevels(MixerDestination, int(slot) - 1).Left != -1))
+                return std::uint16_t(slot);
+        }
+        return std::uint16_t(65535);
+    };
+    VolumeLine = firstSlot(true);
+    if (VolumeLine == 65535)
+        VolumeLine = firstSlot(false);
     VolumeBusy = false;
     mixer.SetChangeHandler([this] { MixerControlChange(); });
 }
