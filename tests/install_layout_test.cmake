@@ -19,8 +19,10 @@ foreach(loaded mpegdll.so)
         message(FATAL_ERROR "${loaded} is not beside the installed program in ${folder}")
     endif()
 endforeach()
-execute_process(COMMAND ${command} --screenshot ${PREFIX}/window.png WORKING_DIRECTORY ${PREFIX}
-    RESULT_VARIABLE result)
+# Leaks are not this test's concern (a sanitized program reports one that GLib makes as it loads).
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+    ${command} --screenshot ${PREFIX}/window.png
+    WORKING_DIRECTORY ${PREFIX} RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT EXISTS ${PREFIX}/window.png)
     message(FATAL_ERROR "the installed program did not run: ${result}")
 endif()
