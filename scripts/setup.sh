@@ -57,6 +57,7 @@ case "${1:-run}" in
 run)
     shift || true
     configure build
+    # The clock's target brings the libraries it loads, built beside it in build/app.
     cmake --build build --target chronella
     exec build/app/chronella "$@"
     ;;
