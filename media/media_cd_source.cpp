@@ -1,5 +1,6 @@
 #include "media/media_cd_source.h"
 
+#include <algorithm>
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 #include <cdio/mmc_hl_cmds.h>
@@ -31,10 +32,12 @@ std::optional<CdToc> TocOf(CdIo_t* cdio) {
         if (start <= previous) { // also CDIO_INVALID_LSN, which is negative
             return std::nullopt;
         }
-        toc.Tracks.push_back({start, 0});
+        toc.Tracks.push_back(
+            {start, 0, cdio_get_track_format(cdio, track_t(track)) == TRACK_FORMAT_AUDIO});
         previous = start;
     }
-    if (toc.LeadOut <= previous) {
+    if (toc.LeadOut <= previous || std::none_of(toc.Tracks.begin(), toc.Tracks.end(),
+                                                [](const CdTrack& t) { return t.Audio; })) {
         return std::nullopt;
     }
     for (std::size_t i = 0; i < toc.Tracks.size(); ++i) {
@@ -60,6 +63,9 @@ public:
         return meOk;
     }
     std::optional<CdToc> ReadToc() override { return toc_; }
+    std::unique_ptr<CdAudioReader> OpenAudioReader() override {
+        return toc_ ? OpenCdImageReader(cuePath_) : nullptr;
+    }
 
 private:
     std::string cuePath_;
@@ -92,6 +98,9 @@ public:
             return std::nullopt;
         }
         return TocOf(cdio_.get());
+    }
+    std::unique_ptr<CdAudioReader> OpenAudioReader() override {
+        return OpenCdParanoiaReader(device_);
     }
 
 private:

@@ -1,0 +1,24 @@
+// Reading a disc's audio sectors for playback: straight from a disc image, or through
+// cdio-paranoia from a drive, which corrects jitter and retries scratched sectors.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+constexpr int CdSectorBytes = 2352; // one CD frame: 588 stereo samples of 16 bits, little-endian
+
+// One reader serves one play, on the thread that feeds the sound output.
+class CdAudioReader {
+public:
+    virtual ~CdAudioReader() = default;
+    // Reads `count` sectors from `frame` on into `out` (count * CdSectorBytes bytes); false when
+    // any of them cannot be read.
+    virtual bool Read(std::int32_t frame, int count, std::uint8_t* out) = 0;
+};
+
+// The image's BIN as libcdio finds it from the CUE; null when it cannot be opened.
+std::unique_ptr<CdAudioReader> OpenCdImageReader(const std::string& cuePath);
+// The drive at the device path (or any source libcdio opens) through cdio-paranoia; null when
+// it cannot read audio.
+std::unique_ptr<CdAudioReader> OpenCdParanoiaReader(const std::string& source);
