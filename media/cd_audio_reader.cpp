@@ -19,15 +19,15 @@ public:
 
     // One sector per call: libcdio reports a sector missing from the BIN only when it is the
     // first one asked for. A sector the BIN ends inside reads as silence where it is cut.
-    bool Read(std::int32_t frame, int count, std::uint8_t* out) override {
+    int Read(std::int32_t frame, int count, std::uint8_t* out) override {
         std::memset(out, 0, std::size_t(count) * CdSectorBytes);
         for (int i = 0; i < count; ++i) {
             if (cdio_read_audio_sectors(cdio_.get(), out + std::size_t(i) * CdSectorBytes,
                                         frame + i, 1) != DRIVER_OP_SUCCESS) {
-                return false;
+                return i;
             }
         }
-        return true;
+        return count;
     }
 
 private:
@@ -45,7 +45,7 @@ public:
     CdParanoiaReader(const CdParanoiaReader&) = delete;
     CdParanoiaReader& operator=(const CdParanoiaReader&) = delete;
 
-    bool Read(std::int32_t frame, int count, std::uint8_t* out) override {
+    int Read(std::int32_t frame, int count, std::uint8_t* out) override {
         if (frame != next_) {
             cdio_paranoia_seek(paranoia_, frame, SEEK_SET);
         }
@@ -54,11 +54,11 @@ public:
             const std::int16_t* sector = cdio_paranoia_read_limited(paranoia_, nullptr, Retries);
             if (sector == nullptr) {
                 next_ = -1;
-                return false;
+                return i;
             }
             std::memcpy(out + std::size_t(i) * CdSectorBytes, sector, CdSectorBytes);
         }
-        return true;
+        return count;
     }
 
 private:

@@ -12,9 +12,9 @@ constexpr int CdSectorBytes = 2352; // one CD frame: 588 stereo samples of 16 bi
 class CdAudioReader {
 public:
     virtual ~CdAudioReader() = default;
-    // Reads `count` sectors from `frame` on into `out` (count * CdSectorBytes bytes); false when
-    // any of them cannot be read.
-    virtual bool Read(std::int32_t frame, int count, std::uint8_t* out) = 0;
+    // Reads up to `count` sectors from `frame` on into `out` (count * CdSectorBytes bytes);
+    // returns how many were read before the first that cannot be.
+    virtual int Read(std::int32_t frame, int count, std::uint8_t* out) = 0;
 };
 
 // The image's BIN as libcdio finds it from the CUE; null when it cannot be opened.

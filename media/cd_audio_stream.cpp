@@ -149,24 +149,25 @@ bool CdAudioStream::Ended() {
 // A read error ends the stream where it happened: what was read before it is still played.
 void CdAudioStream::Feed() {
     GstAppSrc* source = GST_APP_SRC(source_);
-    for (std::int32_t frame = from_; frame < to_ && !stopping_;) {
+    for (std::int32_t frame = from_; frame < to_ && !stopping_ && !failed_;) {
         const int count = std::min(ChunkFrames, to_ - frame);
         GstBuffer* buffer = gst_buffer_new_allocate(nullptr, gsize(count) * CdSectorBytes, nullptr);
         GstMapInfo map;
         gst_buffer_map(buffer, &map, GST_MAP_WRITE);
-        const bool read = reader_->Read(frame, count, map.data);
+        const int read = reader_->Read(frame, count, map.data);
         gst_buffer_unmap(buffer, &map);
-        if (!read) {
+        failed_ = read < count;
+        if (read == 0) {
             gst_buffer_unref(buffer);
-            failed_ = true;
             break;
         }
+        gst_buffer_resize(buffer, 0, gssize(read) * CdSectorBytes);
         GST_BUFFER_PTS(buffer) = TimeOf(frame - from_);
-        GST_BUFFER_DURATION(buffer) = TimeOf(frame - from_ + count) - TimeOf(frame - from_);
+        GST_BUFFER_DURATION(buffer) = TimeOf(frame - from_ + read) - TimeOf(frame - from_);
         if (gst_app_src_push_buffer(source, buffer) != GST_FLOW_OK) {
             return; // stopped
         }
-        frame += count;
+        frame += read;
     }
     gst_app_src_end_of_stream(source);
 }
