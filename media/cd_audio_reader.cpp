@@ -1,6 +1,7 @@
 #include "media/cd_audio_reader.h"
 
 #include <cdio/cdio.h>
+#include <cdio/logging.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 #include <cstdio>
@@ -34,6 +35,18 @@ private:
     CdioHandle cdio_;
 };
 
+// What paranoia reported while it read the current sector, on the reading thread.
+thread_local bool ReadFailed = false;
+thread_local bool Skipped = false;
+
+void NoteParanoiaEvent(long, paranoia_cb_mode_t event) {
+    ReadFailed = ReadFailed || event == PARANOIA_CB_READERR;
+    Skipped = Skipped || event == PARANOIA_CB_SKIP;
+}
+
+// Paranoia rereads and compares until a sector reads alike, and after its retries gives its
+// best guess, so a scratch costs at most a short glitch. A sector the drive could not read at
+// all and that paranoia then gave up on counts as unreadable: the disc or drive has gone.
 class CdParanoiaReader final : public CdAudioReader {
 public:
     CdParanoiaReader(CdioHandle cdio, cdrom_drive_t* drive, cdrom_paranoia_t* paranoia)
@@ -51,8 +64,10 @@ public:
         }
         next_ = frame + count;
         for (int i = 0; i < count; ++i) {
-            const std::int16_t* sector = cdio_paranoia_read_limited(paranoia_, nullptr, Retries);
-            if (sector == nullptr) {
+            ReadFailed = Skipped = false;
+            const std::int16_t* sector =
+                cdio_paranoia_read_limited(paranoia_, NoteParanoiaEvent, Retries);
+            if (sector == nullptr || (ReadFailed && Skipped)) {
                 next_ = -1;
                 return i;
             }
@@ -73,7 +88,13 @@ private:
 
 } // namespace
 
+void SilenceCdLibrary() {
+    static const auto previous = cdio_log_set_handler([](cdio_log_level_t, const char*) {});
+    (void)previous;
+}
+
 std::unique_ptr<CdAudioReader> OpenCdImageReader(const std::string& cuePath) {
+    SilenceCdLibrary();
     CdioHandle cdio(cdio_open_cue(cuePath.c_str()));
     if (!cdio) {
         return nullptr;
@@ -82,6 +103,7 @@ std::unique_ptr<CdAudioReader> OpenCdImageReader(const std::string& cuePath) {
 }
 
 std::unique_ptr<CdAudioReader> OpenCdParanoiaReader(const std::string& source) {
+    SilenceCdLibrary();
     CdioHandle cdio(cdio_open(source.c_str(), DRIVER_UNKNOWN));
     if (!cdio) {
         return nullptr;

@@ -17,6 +17,10 @@ public:
     virtual int Read(std::int32_t frame, int count, std::uint8_t* out) = 0;
 };
 
+// Replaces libcdio's log handler, which writes to stderr and ends the process on an error, with
+// one that keeps quiet (the program keeps no log). Called before any other use of libcdio.
+void SilenceCdLibrary();
+
 // The image's BIN as libcdio finds it from the CUE; null when it cannot be opened.
 std::unique_ptr<CdAudioReader> OpenCdImageReader(const std::string& cuePath);
 // The drive at the device path (or any source libcdio opens) through cdio-paranoia; null when

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cdio/cdio.h>
-#include <cdio/logging.h>
 #include <cdio/mmc_hl_cmds.h>
 
 namespace {
@@ -11,12 +10,6 @@ struct CdioCloser {
     void operator()(CdIo_t* cdio) const { cdio_destroy(cdio); }
 };
 using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
-
-// libcdio writes its warnings to stderr; the program keeps no log.
-void SilenceLibrary() {
-    static const auto previous = cdio_log_set_handler([](cdio_log_level_t, const char*) {});
-    (void)previous;
-}
 
 std::optional<CdToc> TocOf(CdIo_t* cdio) {
     const int first = cdio_get_first_track_num(cdio);
@@ -113,7 +106,7 @@ private:
 } // namespace
 
 std::unique_ptr<CdSource> OpenCdDrive(const std::string& device) {
-    SilenceLibrary();
+    SilenceCdLibrary();
     std::string path = device;
     if (path.empty()) {
         char* found = cdio_get_default_device(nullptr);
@@ -131,7 +124,7 @@ std::unique_ptr<CdSource> OpenCdDrive(const std::string& device) {
 }
 
 std::unique_ptr<CdSource> OpenCdImage(const std::string& cuePath) {
-    SilenceLibrary();
+    SilenceCdLibrary();
     auto toc = ReadImage(cuePath);
     if (!toc) {
         return nullptr;
