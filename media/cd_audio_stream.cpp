@@ -8,13 +8,14 @@
 
 namespace {
 
-// A buffer of a fifth of a second: few wake-ups, and a pause or stop is heard at once anyway.
-constexpr int ChunkFrames = CdFramesPerSecond / 5;
+// A buffer of a second: few wake-ups, and a pause or stop is heard at once anyway.
+constexpr int ChunkFrames = CdFramesPerSecond;
 // Read this far ahead of the sink, so a busy machine or a slow drive never starves it.
 constexpr guint64 ReadAheadBytes = 4ull * CdFramesPerSecond * CdSectorBytes;
-// The sound server's buffer, and the size of each write into it (microseconds).
-constexpr gint64 SinkBufferTime = 1000000;
-constexpr gint64 SinkLatencyTime = 100000;
+// The sound server's buffer, and the size of each write into it (microseconds): large, so the
+// server and the sink wake each other rarely.
+constexpr gint64 SinkBufferTime = 2000000;
+constexpr gint64 SinkLatencyTime = 500000;
 
 GstClockTime TimeOf(std::int64_t frames) {
     return gst_util_uint64_scale(guint64(frames), GST_SECOND, CdFramesPerSecond);

@@ -194,8 +194,8 @@ TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
     player.SetTimeFormat(tfMSF);
     player.SetStartPos(PackMSF(0, 0, 0));
     player.Play();
-    // The sink writes a buffer (a fifth of a second) when its time comes, while the drive has
-    // read seconds ahead: the position lies between what was heard before and after asking.
+    // The sink writes a buffer (a second of sound) when its time comes, while the drive has read
+    // seconds ahead: the position lies between what was heard before and after asking.
     int samples = 0, last = 0;
     while (player.Mode() == mpPlaying) {
         const int before = HeardFrames();
@@ -204,7 +204,7 @@ TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
         if (player.Mode() != mpPlaying) {
             break;
         }
-        EXPECT_GE(position, before - 15);
+        EXPECT_GE(position, before - 75);
         EXPECT_LE(position, after);
         EXPECT_GE(position, last);
         last = position;
