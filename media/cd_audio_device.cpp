@@ -61,21 +61,16 @@ private:
 
     // The frame a position names, or nothing for a track the disc does not have.
     std::optional<std::int32_t> FrameOf(const CdToc& toc, std::uint32_t value) const {
-        const auto msf = [](std::uint32_t packed) {
-            return std::int32_t((MediaByte(packed, 0) * 60 + MediaByte(packed, 1)) *
-                                    CdFramesPerSecond +
-                                MediaByte(packed, 2));
-        };
         switch (format_) {
         case tfTMSF: {
             const auto track = MediaByte(value, 0);
             if (track < 1 || track > toc.Tracks.size()) {
                 return std::nullopt;
             }
-            return toc.Tracks[track - 1].Start + msf(value >> 8);
+            return toc.Tracks[track - 1].Start + CdFramesFromMsf(value >> 8);
         }
         case tfMSF:
-            return msf(value);
+            return CdFramesFromMsf(value);
         default:
             return std::int32_t(std::min<std::uint64_t>(
                 std::uint64_t(value) * CdFramesPerSecond / 1000, INT32_MAX));
@@ -98,7 +93,6 @@ TMediaError CdAudioDevice::Status(MediaStatusItem item, int track, std::uint32_t
     }
     const auto toc = transport_->ReadToc();
     switch (item) {
-    case Item::Mode:
     case Item::MediaPresent:
     case Item::Ready:
         value = toc ? 1 : 0;
@@ -109,6 +103,7 @@ TMediaError CdAudioDevice::Status(MediaStatusItem item, int track, std::uint32_t
     case Item::NumberOfTracks:
         value = toc ? std::uint32_t(toc->Tracks.size()) : 0;
         return meOk;
+    case Item::Mode: // answered above
     case Item::Position:
     case Item::Start:
     case Item::Length:

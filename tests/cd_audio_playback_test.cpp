@@ -20,11 +20,6 @@ using namespace std::chrono_literals;
 const std::vector<CdTestTrack> Disc = {{150, 440}, {100, 660}, {60, 0}, {90, 880}};
 constexpr int LeadOut = 400;
 
-// Frames of a position in MSF.
-int MsfFrames(std::uint32_t msf) {
-    return int((MediaByte(msf, 0) * 60 + MediaByte(msf, 1)) * 75 + MediaByte(msf, 2));
-}
-
 class CdPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,7 +60,7 @@ protected:
     // Waits until the sink has played the frames.
     static bool HasPlayed(TMediaPlayer& player, int frames) {
         for (int i = 0; i < 6000 && player.Mode() == mpPlaying; ++i) {
-            if (MsfFrames(player.Position()) >= frames) {
+            if (CdFramesFromMsf(player.Position()) >= frames) {
                 return true;
             }
             std::this_thread::sleep_for(10ms);
@@ -199,7 +194,7 @@ TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
     int samples = 0, last = 0;
     while (player.Mode() == mpPlaying) {
         const int before = HeardFrames();
-        const int position = MsfFrames(player.Position());
+        const int position = CdFramesFromMsf(player.Position());
         const int after = HeardFrames();
         if (player.Mode() != mpPlaying) {
             break;
@@ -213,7 +208,7 @@ TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
     }
     EXPECT_GT(samples, 3);
     EXPECT_GT(last, 0);
-    EXPECT_EQ(MsfFrames(player.Position()), 250);
+    EXPECT_EQ(CdFramesFromMsf(player.Position()), 250);
 }
 
 TEST_F(CdPlaybackTest, ReadErrorEndsThePlayWhereTheDiscStopsBeingReadable) {
