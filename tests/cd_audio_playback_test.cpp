@@ -111,7 +111,7 @@ TEST_F(CdPlaybackTest, EachPlayIsHeardExactlyAsTheBinHoldsIt) {
     }
 }
 
-TEST_F(CdPlaybackTest, DataTracksAndPositionsOffTheDiscAreRefused) {
+TEST_F(CdPlaybackTest, DataTracksPositionsOffTheDiscAndAMissingOutputAreRefused) {
     MediaSystem media;
     media.AddDriver("cdaudio", Driver(false));
     ASSERT_EQ(media.SendString("open cdaudio"), meOk);
@@ -126,6 +126,15 @@ TEST_F(CdPlaybackTest, DataTracksAndPositionsOffTheDiscAreRefused) {
     media.SendString("status cdaudio mode", &mode);
     EXPECT_EQ(mode, "stopped");
     EXPECT_FALSE(fs::exists(Heard()));
+
+    MediaSystem silent;
+    auto driver = std::make_shared<CdAudioDriver>("", "filesink location=/nonexistent/heard.raw");
+    driver->SetImage(Cue().string());
+    silent.AddDriver("cdaudio", driver);
+    ASSERT_EQ(silent.SendString("open cdaudio"), meOk);
+    EXPECT_EQ(silent.SendString("play cdaudio"), meNoOutput);
+    silent.SendString("status cdaudio mode", &mode);
+    EXPECT_EQ(mode, "stopped");
 }
 
 TEST_F(CdPlaybackTest, CompletionNoticeTellsHowEachPlayEnded) {
