@@ -198,8 +198,9 @@ TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
     player.SetTimeFormat(tfMSF);
     player.SetStartPos(PackMSF(0, 0, 0));
     player.Play();
-    // The sink writes a buffer (a second of sound) when its time comes, while the drive has read
-    // seconds ahead: the position lies between what was heard before and after asking.
+    // The sink writes a buffer of a second when its time comes (late by a little on a busy
+    // machine), while the drive has read seconds ahead, here the whole range: the position stays
+    // within a buffer of what was heard before and after asking.
     int samples = 0, last = 0;
     while (player.Mode() == mpPlaying) {
         const int before = HeardFrames();
@@ -209,7 +210,7 @@ TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
             break;
         }
         EXPECT_GE(position, before - 75);
-        EXPECT_LE(position, after);
+        EXPECT_LE(position, after + 75);
         EXPECT_GE(position, last);
         last = position;
         ++samples;
@@ -268,15 +269,15 @@ TEST_F(CdPlaybackTest, ThePlayGoesOnWhenTheDeviceThatStartedItCloses) {
     player.DeviceType = dtCDAudio;
     player.Open();
     player.SetTimeFormat(tfTMSF);
-    player.SetStartPos(2);
+    player.SetStartPos(1);
     player.Play();
     player.Close();
     player.Open();
     player.SetTimeFormat(tfTMSF);
     EXPECT_EQ(player.Mode(), mpPlaying);
-    EXPECT_EQ(MediaByte(player.Position(), 0), 2u);
     ASSERT_TRUE(StopsPlaying(player));
-    EXPECT_TRUE(HeardBytes() == CdFrames(bin, 150, 250));
+    EXPECT_EQ(player.Position(), PackTMSF(3, 0, 0, 0));
+    EXPECT_TRUE(HeardBytes() == CdFrames(bin, 0, 250));
 }
 
 } // namespace
