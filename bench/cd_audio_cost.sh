@@ -52,4 +52,7 @@ measure() {
 echo "$seconds s of disc audio to the sound server, CPU s per minute:  process  playing"
 measure "cdaudio device, from the image" "$player" "$work/{}.cue" 1
 measure "paplay, the same samples as WAV" paplay "$work/{}.wav"
-measure "gst-launch-1.0 playbin, the same WAV" gst-launch-1.0 -q playbin uri="file://$work/{}.wav"
+# gst-launch-1.0 comes with Debian's gstreamer1.0-tools.
+if command -v gst-launch-1.0 >/dev/null; then
+    measure "gst-launch-1.0 playbin, the same WAV" gst-launch-1.0 -q playbin uri="file://$work/{}.wav"
+fi
