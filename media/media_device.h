@@ -58,6 +58,8 @@ enum TMediaError : std::uint32_t {
     meBadTimeFormat,
     meUnsupported,
     meHardware,
+    meDataTrack,
+    meNoOutput,
 };
 
 std::string_view MediaErrorText(TMediaError error);

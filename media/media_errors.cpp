@@ -32,6 +32,10 @@ std::string_view MediaErrorText(TMediaError error) {
         return "The media device cannot carry out this command.";
     case meHardware:
         return "The media device reported a hardware error.";
+    case meDataTrack:
+        return "The track holds data, not audio.";
+    case meNoOutput:
+        return "The sound output cannot be opened.";
     }
     return "Unknown media error.";
 }
