@@ -6,6 +6,7 @@
 #include "media/video_window.h"
 
 #include <algorithm>
+#include <gst/audio/gstaudiobasesink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
@@ -18,6 +19,12 @@ namespace {
 constexpr guint PlayVideo = 1 << 0;
 constexpr guint PlayAudio = 1 << 1;
 constexpr guint PlaySoftVolume = 1 << 4;
+
+// The sound output's buffer and the piece written at a time, in microseconds. The sound server
+// is woken once a second instead of every few milliseconds, which costs a tenth of the CPU;
+// pause, stop and seek still act at once.
+constexpr gint64 OutputBuffer = 2'000'000;
+constexpr gint64 OutputPiece = 1'000'000;
 
 // A file that has not brought its first sound or picture by then is refused, whatever holds
 // it up, so that no file can hang the program.
@@ -52,6 +59,12 @@ GstElement* MakeAudioSink(const std::string& description) {
     GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
     g_clear_error(&error);
     return sink;
+}
+
+void SetUpOutput(GstElement*, GstElement* element, gpointer) {
+    if (GST_IS_AUDIO_BASE_SINK(element)) {
+        g_object_set(element, "buffer-time", OutputBuffer, "latency-time", OutputPiece, nullptr);
+    }
 }
 
 // The device reads only ends of plays and failures from the bus; everything else is dropped
@@ -400,6 +413,7 @@ TMediaError FileDriver::Open(const std::string& fileName, std::unique_ptr<MediaD
     const guint flags = PlayAudio | PlaySoftVolume | (type_.Video ? PlayVideo : 0);
     g_object_set(playbin, "uri", uri, "flags", flags, nullptr);
     g_free(uri);
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpOutput), nullptr);
     if (GstElement* sink = MakeAudioSink(audioSink_)) {
         g_object_set(playbin, "audio-sink", sink, nullptr);
     }

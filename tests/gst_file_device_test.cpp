@@ -14,6 +14,7 @@
 #include <fstream>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -295,6 +296,7 @@ TEST_F(GstFileDeviceTest, AFailedOpenSaysWhy) {
     fs::copy_file(Fixtures / "tone.wav", folder.Path() / "tone.avi");
     folder.Write("tune.wav", MidiFile());
     fs::create_directory(folder.Path() / "folder.wav");
+    ASSERT_EQ(mkfifo((folder.Path() / "pipe.wav").c_str(), 0600), 0);
     folder.Write("notes.xyz", MidiFile());
     struct Case {
         TMPDeviceTypes Type;
@@ -304,6 +306,7 @@ TEST_F(GstFileDeviceTest, AFailedOpenSaysWhy) {
         {dtWaveAudio, "missing.wav", meFileNotFound},
         {dtWaveAudio, "missing/tone.wav", meFileNotFound},
         {dtWaveAudio, "folder.wav", meFileUnreadable},
+        {dtWaveAudio, "pipe.wav", meFileUnreadable}, // nobody writes: a read would wait forever
         {dtWaveAudio, "empty.wav", meUnknownFormat},
         {dtWaveAudio, "text.wav", meUnknownFormat},
         {dtSequencer, "song.mid", meUnknownFormat},
