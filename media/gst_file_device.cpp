@@ -20,9 +20,9 @@ constexpr guint PlayVideo = 1 << 0;
 constexpr guint PlayAudio = 1 << 1;
 constexpr guint PlaySoftVolume = 1 << 4;
 
-// The sound output's buffer and the piece written at a time, in microseconds. The sound server
-// is woken once a second instead of every few milliseconds, which costs a tenth of the CPU;
-// pause, stop and seek still act at once.
+// The sound output's buffer and the piece written at a time, in microseconds: the output is
+// woken about once a second instead of every few milliseconds. Pause, stop and seek still act
+// at once.
 constexpr gint64 OutputBuffer = 2'000'000;
 constexpr gint64 OutputPiece = 1'000'000;
 
