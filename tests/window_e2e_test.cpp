@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -16,6 +17,15 @@
 #include <QThread>
 
 namespace {
+
+// A sanitized program loads GStreamer's plugins and must unwind fully for lsan.supp to name
+// GLib's deliberate leak (full_unwind.cpp); the programs started here inherit this setting.
+const int fullUnwindInChildren = [] {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string all =
+        std::string(options != nullptr ? options : "") + ":fast_unwind_on_malloc=0";
+    return setenv("ASAN_OPTIONS", all.c_str(), 1);
+}();
 
 struct Moment {
     int SecondOfDay, Day, Month;
