@@ -168,6 +168,7 @@ public:
 private:
     enum class Run : std::uint8_t { Stopped, Playing, Paused };
 
+    void ShowPicture();
     void Poll();
     void End(bool failed);
     GstClockTime Now();
@@ -190,24 +191,28 @@ private:
 
 TMediaError GstFileDevice::Preroll() {
     const auto change = gst_element_set_state(playbin_, GST_STATE_PAUSED);
-    if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL) {
-        return meOk;
+    if (change == GST_STATE_CHANGE_ASYNC || change == GST_STATE_CHANGE_FAILURE) {
+        // A failed change has posted its error already.
+        GstMessage* message =
+            gst_bus_timed_pop_filtered(bus_, change == GST_STATE_CHANGE_FAILURE ? 0 : OpenTimeLimit,
+                                       GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
+        if (message == nullptr) {
+            return meUnknownFormat;
+        }
+        const TMediaError error =
+            GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ? OpenError(message) : meOk;
+        gst_message_unref(message);
+        if (error != meOk) {
+            return error;
+        }
     }
-    // A failed change has posted its error already.
-    GstMessage* message =
-        gst_bus_timed_pop_filtered(bus_, change == GST_STATE_CHANGE_FAILURE ? 0 : OpenTimeLimit,
-                                   GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
-    if (message == nullptr) {
-        return meUnknownFormat;
-    }
-    const TMediaError error =
-        GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ? OpenError(message) : meOk;
-    gst_message_unref(message);
-    if (error != meOk) {
-        return error;
-    }
-    // The picture's size and rate as decoded (the window's sink scales to its window); a file
-    // without a video stream, or a device for sound, has none.
+    ShowPicture();
+    return meOk;
+}
+
+// The picture's size and rate as decoded (the window's sink scales to its window); a file
+// without a video stream, or a device for sound, has none.
+void GstFileDevice::ShowPicture() {
     GstPad* pad = nullptr;
     g_signal_emit_by_name(playbin_, "get-video-pad", 0, &pad);
     GstCaps* caps = pad != nullptr ? gst_pad_get_current_caps(pad) : nullptr;
@@ -228,7 +233,6 @@ TMediaError GstFileDevice::Preroll() {
     if (pad != nullptr) {
         gst_object_unref(pad);
     }
-    return meOk;
 }
 
 TMediaError GstFileDevice::Status(MediaStatusItem item, int track, std::uint32_t& value) {

@@ -22,8 +22,8 @@ namespace {
 // GLib's deliberate leak (full_unwind.cpp); the programs started here inherit this setting.
 const int fullUnwindInChildren = [] {
     const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string all =
-        std::string(options != nullptr ? options : "") + ":fast_unwind_on_malloc=0";
+    const std::string all = std::string(options != nullptr ? options : "") +
+                            ":fast_unwind_on_malloc=0:malloc_context_size=10";
     return setenv("ASAN_OPTIONS", all.c_str(), 1);
 }();
 
