@@ -425,4 +425,20 @@ TEST_F(GstVideoWindowTest, VideoShowsInAWindowOfItsOwn) {
     EXPECT_TRUE(windows->ViewableNamed("My clip.avi").empty());
 }
 
+TEST_F(GstVideoWindowTest, ClosingTheWindowHidesItAndTheVideoPlaysOn) {
+    if (!windows) {
+        GTEST_SKIP() << "no display";
+    }
+    Open(dtAVIVideo, Fixtures / "clip.avi");
+    player.Play();
+    windows->RequestClose("clip.avi");
+    for (int i = 0; i < 100 && !windows->ViewableNamed("clip.avi").empty(); ++i) {
+        player.Mode(); // the device answers the desktop whenever it is asked anything
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(windows->ViewableNamed("clip.avi").empty());
+    EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+    EXPECT_EQ(player.Position(), 30u);
+}
+
 } // namespace

@@ -19,8 +19,13 @@ public:
 
     // Width and height of each viewable top-level window of that name.
     std::vector<std::pair<int, int>> ViewableNamed(const std::string& name);
+    // Asks each top-level window of that name to close, as a desktop's close button does.
+    void RequestClose(const std::string& name);
 
 private:
+    // The top-level windows of that name.
+    std::vector<unsigned long> Named(const std::string& name);
+
     explicit XWindows(_XDisplay* display) : display_(display) {}
     _XDisplay* display_;
 };
