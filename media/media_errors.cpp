@@ -36,6 +36,14 @@ std::string_view MediaErrorText(TMediaError error) {
         return "The track holds data, not audio.";
     case meNoOutput:
         return "The sound output cannot be opened.";
+    case meFileNotFound:
+        return "The media file cannot be found.";
+    case meFileUnreadable:
+        return "The media file cannot be read.";
+    case meUnknownFormat:
+        return "The media file is damaged or in a format this device does not play.";
+    case meNoDecoder:
+        return "No decoder for the media file's format is installed.";
     }
     return "Unknown media error.";
 }
