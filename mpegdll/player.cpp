@@ -282,11 +282,11 @@ void Player::Run() {
         std::size_t bytes = 0;
         if (!input_.NextFrame(audio, bytes)) {
             reachedEnd = true;
-            if (estimated) { // the whole stream has been read: its length is known now
-                std::lock_guard lock(mutex_);
-                length_ = played_;
-                lengthCounted_ = true;
-            }
+            // The whole stream has been read: its length is known now. The frames counted at
+            // open give it too, unless the stream changes its rate on the way.
+            std::lock_guard lock(mutex_);
+            length_ = played_;
+            lengthCounted_ = true;
             break;
         }
         bitrate_ = input_.Bitrate();
@@ -307,9 +307,7 @@ void Player::Run() {
         if (!seekTo_) {
             played_ += samples;
         }
-        if (estimated) {
-            length_ = std::max(estimate, played_);
-        }
+        length_ = std::max(estimated ? estimate : length_, played_);
     }
     Finish(reachedEnd);
 }
