@@ -222,7 +222,7 @@ int Player::Seek(std::int32_t positionMs) {
         return MPEG_ERR_INPUT;
     }
     std::lock_guard lock(mutex_);
-    played_ = landed;
+    Reached(landed);
     rewind_ = false;
     mode_ = MPEG_MODE_OPEN;
     return 0;
@@ -251,6 +251,12 @@ std::int32_t Player::LengthMs() const {
     return rate_ > 0 ? ToInt32(length_ * 1000 / rate_) : 0;
 }
 
+// libmpg123 may land a seek past the length it counted, in a stream with frames of several kinds.
+void Player::Reached(std::int64_t sample) {
+    played_ = sample;
+    length_ = std::max(length_, sample);
+}
+
 std::int64_t Player::ToSamples(std::int32_t ms) const {
     return std::int64_t{ms} * rate_ / 1000;
 }
@@ -276,7 +282,7 @@ void Player::Run() {
         if (const std::int64_t landed = seek ? input_.SeekSample(*seek) : -1; landed >= 0) {
             position = landed;
             std::lock_guard lock(mutex_);
-            played_ = landed;
+            Reached(landed);
         }
         const unsigned char* audio = nullptr;
         std::size_t bytes = 0;

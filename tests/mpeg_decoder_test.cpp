@@ -294,6 +294,20 @@ TEST_F(MpegDecoder, JoinedFilesOfTwoRatesKeepThePositionWithinTheLength) {
     }
 }
 
+// Frame headers of several kinds and little else, as a fuzz run made them: libmpg123 lands a seek
+// to the middle past the length it counted.
+TEST_F(MpegDecoder, SeekNeverPassesTheLength) {
+    MemoryStream stream;
+    stream.data = std::string("\xff\xff\xff\xff\xff\xff\xff\xff\xff\x1d\x00\x00\xff\xff\x00\x00"
+                              "\x00\xff\xff\x00\x00\x00\xff\xff\xff\xec\x00\x00\xff\xff\x00\x00"
+                              "\x00\xff\xff\xff\xec\x00\x00\xff\xff\x00\x00\x00\xff\xff\x00\x00"
+                              "\x00\xff\xff\x00\x00\x00\xff\xff\xff\xff\x00\x00\x00",
+                              61);
+    ASSERT_EQ(OpenMemory(stream), 0);
+    EXPECT_EQ(Seek(GetLength() / 2), 0);
+    EXPECT_LE(GetCurrentPos(), GetLength());
+}
+
 TEST_F(MpegDecoder, EndedStreamPlaysAgainAfterResetPlayerMode) {
     const PcmAudio reference = DecodeReference(FixturePath("tone.mp3"));
     ASSERT_EQ(OpenFile(FixturePath("tone.mp3")), 0);
