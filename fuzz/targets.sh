@@ -14,6 +14,7 @@ run_fuzz() {
         args+=(-dict="$fuzz_source/$target.dict")
     fi
     mkdir -p "$corpus" "$findings"
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$fuzz_source/lsan.supp nice -n 10 "$build/fuzz/$target" "${args[@]}" "$corpus" \
-        "$build/fuzz/seeds/$target"
+    ASAN_OPTIONS=detect_leaks=1 \
+        LSAN_OPTIONS=suppressions=$fuzz_source/lsan.supp:print_suppressions=0 \
+        nice -n 10 "$build/fuzz/$target" "${args[@]}" "$corpus" "$build/fuzz/seeds/$target"
 }
