@@ -7,7 +7,6 @@
 #include "media/media_cd_source.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>

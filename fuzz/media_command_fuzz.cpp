@@ -9,7 +9,6 @@
 #include "media/media_time.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 

@@ -9,7 +9,6 @@
 #include "settings/setting_values.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
