@@ -94,7 +94,7 @@ int Player::Start(std::optional<std::int64_t> from) {
             return MPEG_ERR_NONSEEKABLE;
         }
         std::lock_guard lock(mutex_);
-        played_ = landed;
+        Reached(landed);
         rewind_ = false;
     }
     if (const int error = output_.Start(device_, outFile_, rate_, input_.Channels()); error != 0) {
