@@ -2,7 +2,8 @@
 # Installs what Chronella needs on Debian 12, builds it, and then starts the clock or runs
 # every test headless.
 #   scripts/setup.sh run [chronella options]   build and start the clock
-#   scripts/setup.sh test                      build and run all tests, then again sanitized
+#   scripts/setup.sh test                      build and run all tests, then again sanitized,
+#                                              then a short run of every fuzz target
 #   scripts/setup.sh build                     install and build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,8 @@ cd "$(dirname "$0")/.."
 packages=(
     # toolchain and test frameworks
     g++ cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev
+    # fuzzing: clang's libFuzzer
+    clang libfuzzer-14-dev
     # window and D-Bus
     qt6-base-dev libgl-dev libxkbcommon-dev
     # sound, mixer, media, CD and MPEG decoding
@@ -74,6 +77,9 @@ test)
     build build-asan -DCHRONELLA_SANITIZE=ON -DCHRONELLA_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
         run_tests build-asan
+    # Every fuzz target for 20 seconds over its seeds.
+    CC=clang CXX=clang++ build build-fuzz -DCHRONELLA_FUZZ=ON
+    fuzz/smoke.sh build-fuzz
     ;;
 *)
     echo "usage: $0 run|test|build" >&2
