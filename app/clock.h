@@ -8,8 +8,13 @@
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
 #include "settings/settings_model.h"
+#include "timekeeping/alarm.h"
+#include "timekeeping/alerts.h"
 #include "timekeeping/clock_time.h"
+#include "timekeeping/countdown.h"
 #include "timekeeping/modes.h"
+#include "timekeeping/stopwatch.h"
+#include "timekeeping/timekeeping_host.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +48,7 @@ struct TClockServices {
     MediaSystem& Media;
 };
 
-class TClock {
+class TClock : private TimekeepingHost {
 public:
     explicit TClock(TClockServices services);
     TClock(const TClock&) = delete;
@@ -117,17 +122,7 @@ public:
     void Timer2Click();
 
     TClockMode CurrentMode = cmAlarm;
-    std::uint8_t AlarmState = asOff;
-    std::uint8_t StopwatchState = swStopped;
-    std::uint8_t TimerState = tsIdle;
-    TClockTime AlarmTime;
-    TClockTime TimerSet;
-    TClockTime TimerStart;       // time of day the running countdown period counts from
-    TClockTime TimerPaused;      // remaining time while the countdown is held
-    TClockTime StopwatchStart;   // time of day the running stopwatch counts from
-    TClockTime StopwatchElapsed; // stopwatch time at the last stop
-    TClockTime StopwatchSplit;   // split time held on the display
-    TClockTime FaceTime;         // the time last drawn on the face
+    TClockTime FaceTime; // the time last drawn on the face
     bool FaceUpdatesEnabled = false;
     std::uint8_t ButtonSet = 0; // 0 the four clock buttons, 1 the six player buttons
     std::uint8_t SlowTickCountdown = 5;
@@ -135,7 +130,7 @@ public:
     // ---- Face ----
     void DrawFaceTime(int x, int y);
     void DrawFaceDate(int x, int y);
-    void DrawAlarmSymbol(bool on);
+    void DrawAlarmSymbol(bool on) override;
     void DrawShutdownSymbol(bool on);
     void UpdateShutdownSymbol();
     void plochaPaint();
@@ -144,8 +139,8 @@ public:
     // Styles: 0 the value in full (minutes, seconds and hundredths while its hours are 0), 1 as
     // 0 with the separators invisible, 10 as 0; 2 to 7 hours, minutes and seconds with digit
     // style-1 from the left blank; every other style hours, minutes and seconds.
-    void DrawSmallDisplay(TClockTime time, std::uint8_t style);
-    void UpdateModeLabels();
+    void DrawSmallDisplay(TClockTime time, std::uint8_t style) override;
+    void UpdateModeLabels() override;
     void plocha2Paint();
 
     TClockTime SmallDisplayValue;       // the value last drawn on plocha2
@@ -225,47 +220,15 @@ public:
     std::array<TMixerLock, 31> MixerLockList{};
     std::uint8_t MixerLockCount = 0;
 
-    // ---- Alarm and events ----
-    void CheckAlarm(TClockTime now);
-    void CheckGong(TClockTime now);
-    void RunDueEvents();
-    // The Alarm mode's read and select buttons: arm or disarm; open, step and close the editor.
-    void AlarmReadClick();
-    void AlarmSelectClick();
-    // Hands over to the events runner library, then stores today's date as "EventDate".
-    void RunEventsLibrary();
-    // The alert of the alarm or the countdown; `pattern` is the speaker pattern it plays.
-    void PerformAlert(TAlertAction action, const std::string& waveFile, std::uint8_t pattern);
-    // Today's date written with ShortDateFormat, as "EventDate" of "Common" holds it.
-    std::string TodayShortDate() const;
-    // The strftime pattern of the locale's short date format (nl_langinfo(D_FMT)).
-    static std::string LocaleShortDateFormat();
-
-    TAlertAction AlarmAction = aaNone; // "AlarmWave" of "Wave Files"
-    std::string AlarmWaveFile;
-    TAlertAction GongAction = aaNone; // "GongWave" of "Wave Files"; never aaShutdown
-    std::string GongWaveFile;
-    TClockTime AlarmLastTime;        // the previous armed tick; 00:00:00.00 while there was none
-    std::uint8_t GongLastMinute = 0; // the minutes of the previous tick
-    bool EventsEnabled = false;      // "UseEvents" of "System"
-    bool EventsDone = false;         // the events runner has run, or need not run today
-    bool CheckOnce = false;          // "CheckOnce" of "System": one events run a day at most
-    std::uint16_t EventDelay = 10;   // "EventDelay" of "System", in slow ticks
-    std::uint16_t EventDelayCount = 0;
-    // Tests replace it to be independent of the machine's locale.
-    std::string ShortDateFormat = LocaleShortDateFormat();
-
-    // ---- Stopwatch and countdown timer ----
-    void CheckTimerExpiry(TClockTime now);
-    // The read and select buttons of the Stopwatch and the Timer modes.
-    void StopwatchReadClick();
-    void StopwatchSelectClick();
-    void TimerReadClick();
-    void TimerSelectClick();
-
-    TAlertAction TimerAction = aaNone; // "TimerWave" of "Wave Files"
-    std::string TimerWaveFile;
-    bool TimerReload = false; // "TimerReload" of "Common"
+    // ---- Alarm, stopwatch and countdown ----
+    TAlarm& Alarm() { return alarm_; }
+    const TAlarm& Alarm() const { return alarm_; }
+    TStopwatch& Stopwatch() { return stopwatch_; }
+    const TStopwatch& Stopwatch() const { return stopwatch_; }
+    TCountdown& Countdown() { return countdown_; }
+    const TCountdown& Countdown() const { return countdown_; }
+    // Hands over to the events runner library with the face standing still.
+    bool CallEventsRunner() override;
 
     // ---- Player buttons (CD Player and Media Player modes) ----
     void ejectbuttonClick();
@@ -303,4 +266,8 @@ private:
     void DrawModeDisplay(TClockTime now);
 
     TClockServices services_;
+    TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown};
+    TAlarm alarm_{services_.Clock, alerts_, *this};
+    TStopwatch stopwatch_{services_.Clock, *this};
+    TCountdown countdown_{services_.Clock, alerts_, *this};
 };

@@ -56,3 +56,12 @@ void TClock::EditEvents1Click() {
     CallCompanion("diarywin.dll", "runeditevents");
     FaceUpdatesEnabled = true;
 }
+
+// The events runner may show a window; the face stands still while it runs.
+bool TClock::CallEventsRunner() {
+    FaceUpdatesEnabled = false;
+    UpdateModeLabels();
+    const bool called = CallCompanion("diaryrun.dll", "eventrun");
+    FaceUpdatesEnabled = true;
+    return called;
+}

@@ -83,13 +83,13 @@ void TClock::DrawShutdownSymbol(bool on) {
 void TClock::UpdateShutdownSymbol() {
     switch (CurrentMode) {
     case cmAlarm:
-        DrawShutdownSymbol(AlarmAction == aaShutdown);
+        DrawShutdownSymbol(alarm_.AlarmAction() == aaShutdown);
         break;
     case cmStopwatch:
         DrawShutdownSymbol(false);
         break;
     case cmTimer:
-        DrawShutdownSymbol(TimerAction == aaShutdown);
+        DrawShutdownSymbol(countdown_.TimerAction() == aaShutdown);
         break;
     case cmCDPlayer:
         DrawShutdownSymbol(CDSettings.Shutdown);
@@ -104,6 +104,6 @@ void TClock::plochaPaint() {
     UpdateModeLabels();
     DrawFaceTime(10, 10);
     DrawFaceDate(110, 17);
-    DrawAlarmSymbol(AlarmState == asArmed);
+    DrawAlarmSymbol(alarm_.AlarmState() == asArmed);
     UpdateShutdownSymbol();
 }

@@ -96,20 +96,17 @@ void TClock::UpdateModeLabels() {
     case cmAlarm:
         modelabel.SetCaption("ALARM");
         showBackgroundPlayback();
-        if (AlarmState < 2)
-            DrawSmallDisplay(AlarmTime, 11);
+        alarm_.DrawIdleDisplay();
         break;
     case cmStopwatch:
         modelabel.SetCaption("STOPWT");
         showBackgroundPlayback();
-        if (StopwatchState == swStopped)
-            DrawSmallDisplay(StopwatchElapsed, 0);
+        stopwatch_.DrawIdleDisplay();
         break;
     case cmTimer:
         modelabel.SetCaption("TIMER");
         showBackgroundPlayback();
-        if (TimerState == tsIdle)
-            DrawSmallDisplay(TimerSet, 0);
+        countdown_.DrawIdleDisplay();
         break;
     case cmCDPlayer:
         if (TrackCount == 0) {

@@ -151,16 +151,23 @@ void TClock::LoadSettings() {
     const std::initializer_list<TActionWord> alarmWords = {
         {"On", aaWave},      {"Sound alert", aaWave},      {"Off", aaNone},
         {"Nothing", aaNone}, {"Speaker alert", aaSpeaker}, {"Shutdown", aaShutdown}};
-    ReadAlert("AlarmWave", alarmWords, AlarmAction, AlarmWaveFile);
+    TAlertAction action = alarm_.AlarmAction();
+    std::string waveFile;
+    ReadAlert("AlarmWave", alarmWords, action, waveFile);
+    alarm_.SetAlarmAlert(action, std::move(waveFile));
     // The gong cannot shut the computer down.
+    action = alarm_.GongAction();
     ReadAlert("GongWave",
               {{"On", aaWave},
                {"Sound alert", aaWave},
                {"Off", aaNone},
                {"Inactive", aaNone},
                {"Speaker alert", aaSpeaker}},
-              GongAction, GongWaveFile);
-    ReadAlert("TimerWave", alarmWords, TimerAction, TimerWaveFile);
+              action, waveFile);
+    alarm_.SetGongAlert(action, std::move(waveFile));
+    action = countdown_.TimerAction();
+    ReadAlert("TimerWave", alarmWords, action, waveFile);
+    countdown_.SetTimerAlert(action, std::move(waveFile));
 
     const TSetting coordinates = Read("Environment", "Coordinates");
     if (coordinates.Found) {
@@ -191,23 +198,28 @@ void TClock::LoadSettings() {
         time.Second = 0;
         time.Hundredth = 0;
     };
-    readHoursMinutes("Alarm", AlarmTime);
-    readHoursMinutes("Timer", TimerSet);
+    TClockTime time = alarm_.AlarmTime();
+    readHoursMinutes("Alarm", time);
+    alarm_.SetAlarmTime(time);
+    time = countdown_.TimerSet();
+    readHoursMinutes("Timer", time);
+    countdown_.SetTimerSet(time);
     // Once on, these two stay on until the program ends.
     if (const TSetting reload = Read("Common", "TimerReload"); reload.Found && reload.Is("On"))
-        TimerReload = true;
+        countdown_.SetTimerReload();
 
     services_.Host.SetStayOnTop(Read("System", "StayOnTop").Is("True"));
+    std::uint16_t eventDelay = alarm_.EventDelay();
     if (const TSetting delay = Read("System", "EventDelay"); delay.Found)
-        ApplyNumber(EventDelay, delay.Number());
-    if (Read("System", "CheckOnce").Is("True"))
-        CheckOnce = true;
+        ApplyNumber(eventDelay, delay.Number());
+    const bool checkOnce = Read("System", "CheckOnce").Is("True");
 
     const bool useEvents = Read("System", "UseEvents").Is("True");
     EditEvents1.Enabled = useEvents;
-    EventsEnabled = useEvents;
-    if (useEvents && CheckOnce && Read("Common", "EventDate").Entry.Value == TodayShortDate())
-        EventsDone = true;
+    alarm_.SetEvents(useEvents, eventDelay, checkOnce);
+    if (useEvents && alarm_.CheckOnce() &&
+        Read("Common", "EventDate").Entry.Value == alarm_.TodayShortDate())
+        alarm_.MarkEventsDone();
 
     modelabel.SetColor(Colors.Background);
     tracklabel.SetColor(Colors.Background);

@@ -234,19 +234,19 @@ TEST_F(ButtonBarTest, ReleasePositionChoosesTheHandler) {
     Move(70);
     const std::vector<TColor> beforeRelease = Pixels();
     Up(70); // "SET" starts it
-    EXPECT_EQ(app.StopwatchState, swRunning);
+    EXPECT_EQ(app.Stopwatch().StopwatchState(), swRunning);
     EXPECT_FALSE(app.ButtonHeld);
     EXPECT_EQ(app.HoveredButton, 0);
     EXPECT_EQ(Pixels(), beforeRelease) << "the release redraws nothing";
 
     Down(70, TMouseButton::mbRight);
     Up(70, TMouseButton::mbRight); // any mouse button: stops it
-    EXPECT_EQ(app.StopwatchState, swStopped);
+    EXPECT_EQ(app.Stopwatch().StopwatchState(), swStopped);
 
     for (int x : {91, 96, -3, 200}) { // a captured release far off the buttons
         Down(70);
         Up(x);
-        EXPECT_EQ(app.StopwatchState, swStopped) << x;
+        EXPECT_EQ(app.Stopwatch().StopwatchState(), swStopped) << x;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/clock_fixture.h"
 #include "tests/face_reader.h"
+#include "tests/timekeeping_peer.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -123,8 +124,8 @@ TEST_F(FaceTest, SymbolsDrawnThenErasedLeaveTheBackgroundExactly) {
 
 TEST_F(FaceTest, ShutdownSymbolFollowsTheMode) {
     app.Colors.ShutdownSymbol = 0x00FF00;
-    app.AlarmAction = aaShutdown;
-    app.TimerAction = aaNone;
+    app.Alarm().SetAlarmAlert(aaShutdown, app.Alarm().AlarmWaveFile());
+    app.Countdown().SetTimerAlert(aaNone, app.Countdown().TimerWaveFile());
     app.MediaSettings.Shutdown = true;
     struct Case {
         TClockMode Mode;
@@ -148,7 +149,7 @@ TEST_F(FaceTest, PaintBeforeTheFirstTickShowsMidnight) {
     EXPECT_EQ(face.Second, 0);
     EXPECT_EQ(face.Day, 1);
     EXPECT_TRUE(Blank(9, 11, 13, 21));
-    app.AlarmState = asArmed;
+    TimekeepingPeer::AlarmState(app.Alarm()) = asArmed;
     app.plochaPaint();
     EXPECT_EQ(app.plocha.Pixel(95, 5), app.Colors.AlarmSymbol);
 }

@@ -117,49 +117,50 @@ TEST_F(LoadSettingsTest, CoordinatesPlaceTheWindow) {
 
 TEST_F(LoadSettingsTest, AlarmAndTimerTimesTakeHoursAndMinutesInRange) {
     Load("[Common]\r\nAlarm=7,30\r\nTimer=1,x\r\n");
-    EXPECT_EQ(app.AlarmTime, (TClockTime{7, 30, 0, 0}));
-    EXPECT_EQ(app.TimerSet, (TClockTime{1, 0, 0, 0}));
+    EXPECT_EQ(app.Alarm().AlarmTime(), (TClockTime{7, 30, 0, 0}));
+    EXPECT_EQ(app.Countdown().TimerSet(), (TClockTime{1, 0, 0, 0}));
     Load("[Common]\r\nAlarm=24,60\r\nTimer=-1,5\r\n");
-    EXPECT_EQ(app.AlarmTime, (TClockTime{7, 30, 0, 0})) << "out of range counts as absent";
-    EXPECT_EQ(app.TimerSet, (TClockTime{1, 5, 0, 0}));
+    EXPECT_EQ(app.Alarm().AlarmTime(), (TClockTime{7, 30, 0, 0}))
+        << "out of range counts as absent";
+    EXPECT_EQ(app.Countdown().TimerSet(), (TClockTime{1, 5, 0, 0}));
 }
 
 TEST_F(LoadSettingsTest, AlertActionsAndWaveFiles) {
     Load("[Wave Files]\r\nAlarmWave=Shutdown,alarm.wav\r\nGongWave=Speaker alert,"
          "\r\nTimerWave=Loud,timer.wav\r\n");
-    EXPECT_EQ(app.AlarmAction, aaShutdown);
-    EXPECT_EQ(app.AlarmWaveFile, "alarm.wav");
-    EXPECT_EQ(app.GongAction, aaSpeaker);
-    EXPECT_EQ(app.GongWaveFile, "?");
-    EXPECT_EQ(app.TimerAction, aaNone) << "a word outside the list leaves the action";
-    EXPECT_EQ(app.TimerWaveFile, "timer.wav");
+    EXPECT_EQ(app.Alarm().AlarmAction(), aaShutdown);
+    EXPECT_EQ(app.Alarm().AlarmWaveFile(), "alarm.wav");
+    EXPECT_EQ(app.Alarm().GongAction(), aaSpeaker);
+    EXPECT_EQ(app.Alarm().GongWaveFile(), "?");
+    EXPECT_EQ(app.Countdown().TimerAction(), aaNone) << "a word outside the list leaves the action";
+    EXPECT_EQ(app.Countdown().TimerWaveFile(), "timer.wav");
 
     Load("[Wave Files]\r\nGongWave=Shutdown,x.wav\r\n");
-    EXPECT_EQ(app.GongAction, aaSpeaker) << "the gong has no shutdown";
-    EXPECT_EQ(app.AlarmAction, aaShutdown);
-    EXPECT_EQ(app.AlarmWaveFile, "?") << "missing key";
+    EXPECT_EQ(app.Alarm().GongAction(), aaSpeaker) << "the gong has no shutdown";
+    EXPECT_EQ(app.Alarm().AlarmAction(), aaShutdown);
+    EXPECT_EQ(app.Alarm().AlarmWaveFile(), "?") << "missing key";
 }
 
 TEST_F(LoadSettingsTest, TimerReloadAndCheckOnceOnlySwitchOn) {
     Load("[Common]\r\nTimerReload=On\r\n\r\n[System]\r\nCheckOnce=True\r\n");
     Load("[Common]\r\nTimerReload=Off\r\n\r\n[System]\r\nCheckOnce=False\r\n");
-    EXPECT_TRUE(app.TimerReload);
-    EXPECT_TRUE(app.CheckOnce);
+    EXPECT_TRUE(app.Countdown().TimerReload());
+    EXPECT_TRUE(app.Alarm().CheckOnce());
 }
 
 TEST_F(LoadSettingsTest, EventsRunOnceADayWithCheckOnce) {
-    app.ShortDateFormat = "%d.%m.%Y";
-    const std::string today = app.TodayShortDate();
+    app.Alarm().SetShortDateFormat("%d.%m.%Y");
+    const std::string today = app.Alarm().TodayShortDate();
     Load("[System]\r\nUseEvents=True\r\nEventDelay=3\r\n\r\n[Common]\r\nEventDate=" + today +
          "\r\n");
-    EXPECT_TRUE(app.EventsEnabled);
-    EXPECT_FALSE(app.EventsDone) << "without CheckOnce they run after each start";
-    EXPECT_EQ(app.EventDelay, 3);
+    EXPECT_TRUE(app.Alarm().EventsEnabled());
+    EXPECT_FALSE(app.Alarm().EventsDone()) << "without CheckOnce they run after each start";
+    EXPECT_EQ(app.Alarm().EventDelay(), 3);
     Load("[System]\r\nUseEvents=True\r\nCheckOnce=True\r\n\r\n[Common]\r\nEventDate=" + today +
          "\r\n");
-    EXPECT_TRUE(app.EventsDone);
+    EXPECT_TRUE(app.Alarm().EventsDone());
     Load("[System]\r\nUseEvents=False\r\n");
-    EXPECT_FALSE(app.EventsEnabled);
+    EXPECT_FALSE(app.Alarm().EventsEnabled());
     EXPECT_FALSE(app.EditEvents1.Enabled);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/clock_fixture.h"
 #include "tests/face_reader.h"
 #include "tests/pixel_map.h"
+#include "tests/timekeeping_peer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -161,9 +162,9 @@ TEST_F(SecondaryDisplayTest, OutOfRangeFieldsShowBlankDigits) {
 class ModeLabelsTest : public SecondaryDisplayTest {
 protected:
     ModeLabelsTest() {
-        app.AlarmTime = {6, 45, 0, 0};
-        app.StopwatchElapsed = {0, 1, 2, 30};
-        app.TimerSet = {0, 25, 0, 0};
+        app.Alarm().SetAlarmTime({6, 45, 0, 0});
+        TimekeepingPeer::StopwatchElapsed(app.Stopwatch()) = {0, 1, 2, 30};
+        app.Countdown().SetTimerSet({0, 25, 0, 0});
         app.TrackCount = 12;
         for (int i = 1; i <= 12; ++i)
             app.TrackOrder[std::size_t(i)] = std::uint8_t(13 - i);
@@ -247,7 +248,9 @@ TEST_F(ModeLabelsTest, ClockModesRedrawTheirRestingValueOnly) {
     for (const Case& c : cases) {
         app.DrawSmallDisplay({11, 11, 11, 11}, 0);
         app.CurrentMode = c.Mode;
-        app.AlarmState = app.StopwatchState = app.TimerState = c.State;
+        TimekeepingPeer::AlarmState(app.Alarm()) = c.State;
+        TimekeepingPeer::StopwatchState(app.Stopwatch()) = c.State;
+        TimekeepingPeer::TimerState(app.Countdown()) = c.State;
         app.UpdateModeLabels();
         EXPECT_EQ(Read(), c.Shown ? c.Shown : "11:11.11") << int(c.Mode) << "/" << int(c.State);
     }

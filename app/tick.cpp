@@ -20,9 +20,9 @@ void TClock::Timer1Timer() {
         DrawFaceDate(110, 17);
     }
 
-    CheckTimerExpiry(now);
-    CheckAlarm(now);
-    CheckGong(now);
+    countdown_.CheckTimerExpiry(now);
+    alarm_.CheckAlarm(now);
+    alarm_.CheckGong(now);
 
     // The difference is plain, not modulo 60: a highlight stamped at second 59 goes on the first
     // tick of the next minute.
@@ -33,34 +33,15 @@ void TClock::Timer1Timer() {
 }
 
 void TClock::DrawModeDisplay(TClockTime now) {
-    // Blinking shows the first style in the first half of each second.
-    auto blink = [&](std::uint8_t first, std::uint8_t second) {
-        return now.Hundredth < 50 ? first : second;
-    };
     switch (CurrentMode) {
     case cmAlarm:
-        if (AlarmState >= asEditHourTens && AlarmState <= asEditMinuteUnits)
-            DrawSmallDisplay(AlarmTime, blink(std::uint8_t(AlarmState - 1), 11));
+        alarm_.DrawModeDisplay(now);
         break;
     case cmStopwatch:
-        if (StopwatchState == swRunning)
-            DrawSmallDisplay(ClockTimeSub(now, StopwatchStart), 0);
-        else if (StopwatchState == swSplit)
-            DrawSmallDisplay(StopwatchSplit, blink(1, 10));
-        else if (StopwatchState == swSplitStopped)
-            DrawSmallDisplay(StopwatchSplit, 0);
+        stopwatch_.DrawModeDisplay(now);
         break;
     case cmTimer:
-        if (TimerState == tsRunning) {
-            DrawSmallDisplay(ClockTimeSub(TimerSet, ClockTimeSub(now, TimerStart)), 0);
-        } else if (TimerState == tsPaused) {
-            DrawSmallDisplay(TimerPaused, 0);
-        } else if (TimerState >= tsEditHourTens && TimerState <= tsEditMinuteUnits) {
-            DrawSmallDisplay(TimerSet, blink(std::uint8_t(TimerState - 1), 11));
-        } else if (TimerState == tsRunOut) {
-            TimerPaused = TClockTime{};
-            TimerState = tsPaused;
-        }
+        countdown_.DrawModeDisplay(now);
         break;
     case cmCDPlayer:
     case cmMediaPlayer:
@@ -69,8 +50,8 @@ void TClock::DrawModeDisplay(TClockTime now) {
 }
 
 void TClock::SlowTick() {
-    if (EventsEnabled && !EventsDone)
-        RunDueEvents();
+    if (alarm_.EventsEnabled() && !alarm_.EventsDone())
+        alarm_.RunDueEvents();
     if (CDPlayState != 0)
         FollowCDPlayback();
     FollowMediaPlayback();
