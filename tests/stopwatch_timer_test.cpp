@@ -227,6 +227,23 @@ TEST_F(StopwatchTimerTest, ReloadingPeriodsDoNotDrift) {
     EXPECT_EQ(countdown.TimerState(), tsRunning);
 }
 
+// A countdown of zero length has no period to reload: it runs out once, alerts once and is
+// then held, rather than alerting on every tick.
+TEST_F(StopwatchTimerTest, ZeroLengthCountdownRunsOutOnceEvenWhenReloading) {
+    countdown.SetTimerSet(At(0, 0));
+    countdown.SetTimerReload();
+    countdown.SetTimerAlert(aaShutdown, "");
+    Press(At(9, 0), TimerRead);
+    countdown.CheckTimerExpiry(At(9, 0));
+    EXPECT_EQ(shutdown.Requests, 0);
+    countdown.CheckTimerExpiry(At(9, 0, 0, 1));
+    EXPECT_EQ(countdown.TimerState(), tsRunOut);
+    EXPECT_EQ(shutdown.Requests, 1);
+    for (int tick = 1; tick <= 10; ++tick)
+        countdown.CheckTimerExpiry(At(9, 0, 0, 1 + tick * 30));
+    EXPECT_EQ(shutdown.Requests, 1);
+}
+
 TEST_F(StopwatchTimerTest, EditorOpensFromIdleAndSavesWithoutStarting) {
     countdown.SetTimerSet(At(5, 30));
     TimekeepingPeer::TimerState(countdown) = tsPaused;

@@ -67,13 +67,14 @@ void TCountdown::TimerDownClick() {
 }
 
 // A reloading countdown starts its next period where the last one ended, not at the tick that
-// noticed the end, so the periods do not drift.
+// noticed the end, so the periods do not drift. A countdown of zero length has no period to
+// start again: reloaded, it would run out and alert on every tick, so it runs out once.
 void TCountdown::CheckTimerExpiry(TClockTime now) {
     if (TimerState_ != tsRunning)
         return;
     if (!ClockTimeLess(TimerSet_, ClockTimeSub(now, TimerStart_)))
         return;
-    if (TimerReload_)
+    if (TimerReload_ && TimerSet_ != TClockTime{})
         TimerStart_ = ClockTimeAdd(TimerStart_, TimerSet_);
     else
         TimerState_ = tsRunOut;
