@@ -104,6 +104,18 @@ TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
     }
 }
 
+// The first armed tick, after start or after arming, has no previous tick to reach back to; its
+// interval is its own instant, so a first tick exactly on the alarm time sounds it.
+TEST_F(AlarmTest, FirstArmedTickExactlyOnTheAlarmTimeGoesOff) {
+    alarm.SetAlarmTime(At(7, 1));
+    alarm.SetAlarmAlert(aaWave, "alarm.wav");
+    SetArmed(alarm, true);
+    alarm.CheckAlarm(At(7, 1));
+    EXPECT_EQ(wave.Played.size(), 1u);
+    alarm.CheckAlarm(At(7, 1, 0, 30));
+    EXPECT_EQ(wave.Played.size(), 1u);
+}
+
 TEST_F(AlarmTest, ActionsStayArmedWhateverTheOutcome) {
     const std::string longName(300, 'w');
     const struct {

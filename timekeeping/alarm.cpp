@@ -74,12 +74,15 @@ void TAlarm::DrawIdleDisplay() {
 // The alarm goes off when its time lies after the previous armed tick and no later than this
 // one. The previous tick is left out, or a tick landing exactly on the alarm time would sound it
 // a second time on the next tick. The interval does not wrap, so an alarm at 00:00 is never
-// inside it, and after a pause in the armed ticks it reaches back over the whole gap.
+// inside it, and after a pause in the armed ticks it reaches back over the whole gap. The first
+// armed tick (00:00:00.00 stands for none before it) has nothing to reach back to: its interval
+// is its own instant, or a first tick exactly on the alarm time would miss it for the day.
 void TAlarm::CheckAlarm(TClockTime now) {
     if (AlarmState_ != asArmed)
         return;
-    const bool due = !ClockTimeLess(now, AlarmTime_) && ClockTimeLess(AlarmLastTime_, AlarmTime_) &&
-                     AlarmLastTime_ != TClockTime{};
+    const bool due = AlarmLastTime_ == TClockTime{} ? now == AlarmTime_
+                                                    : !ClockTimeLess(now, AlarmTime_) &&
+                                                          ClockTimeLess(AlarmLastTime_, AlarmTime_);
     if (due)
         alerts_.PerformAlert(AlarmAction_, AlarmWaveFile_, 3);
     AlarmLastTime_ = now;
