@@ -7,6 +7,8 @@
 #include "graphics/canvas.h"
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
+#include "players/cd_player.h"
+#include "players/playlist_player.h"
 #include "settings/settings_model.h"
 #include "timekeeping/alarm.h"
 #include "timekeeping/alerts.h"
@@ -106,10 +108,6 @@ public:
     void LoadSettings();
 
     TColors Colors;
-    TCDPlayerSettings CDSettings;
-    TMediaPlayerSettings MediaSettings;
-    TAudioSettings AudioSettings;
-    TVideoSettings VideoSettings;
     // The window opens centred on the screen until "Coordinates" is found at start-up.
     bool WindowCentred = true;
 
@@ -151,13 +149,6 @@ public:
         84, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.ModeText}, Colors.Background};
     TLabel tracklabel{
         81, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.Track}, Colors.Background};
-
-    // Media-player state the labels read; it belongs to the media player.
-    std::vector<std::string> Playlist; // file paths in play order
-    std::uint16_t MediaIndex = 0;      // current entry, 0-based
-    // The current entry's file name without its folder and extension; "No file(s)" for an
-    // empty list. Refers into Playlist.
-    std::string_view CurrentMediaFileName() const;
 
     // ---- Button bar ----
     // Looks of a drawn button.
@@ -230,7 +221,7 @@ public:
     // Hands over to the events runner library with the face standing still.
     bool CallEventsRunner() override;
 
-    // ---- Player buttons (CD Player and Media Player modes) ----
+    // ---- Player buttons (CD Player and Media Player modes), to the current mode's player ----
     void ejectbuttonClick();
     void playbuttonClick();
     void stopbuttonClick();
@@ -238,28 +229,11 @@ public:
     void pausebuttonClick();
     void nextbuttonClick();
 
-    // ---- CD player ----
-    void CDPlayer1Click();
-    void FollowCDPlayback();
-    void RefreshCDMode();
-    void ReleaseCDPlayer();
-    void BuildTrackOrder();
-
-    std::uint8_t CDPlayState = 0; // 0 stopped, 1 playing, 2 paused
-    std::uint8_t TrackCount = 0;  // 0 when there is no disc or the door is open
-    // Positions 1..100 (slot 0 unused): slots 1..TrackCount hold each track once, the rest 0.
-    std::array<std::uint8_t, 101> TrackOrder{};
-    std::uint8_t OrderPos = 1; // the current track is TrackOrder[OrderPos]
-    std::uint8_t CDRepeatPass = 0;
-    bool CDAvailable = true; // the CD audio device could be opened at start-up
-
-    // ---- Media player ----
-    void PlayerClick();
-    void FollowMediaPlayback();
-    void RefreshMediaMode();
-    void ReleaseMediaPlayer();
-
-    std::uint8_t MediaPlayState = 0;
+    // ---- CD player and media player ----
+    TCDPlayer& CDPlayer() { return cd_; }
+    const TCDPlayer& CDPlayer() const { return cd_; }
+    TPlaylistPlayer& MediaPlayer() { return media_; }
+    const TPlaylistPlayer& MediaPlayer() const { return media_; }
 
 private:
     void SwitchToClockMode(TClockMode mode);
@@ -270,4 +244,6 @@ private:
     TAlarm alarm_{services_.Clock, alerts_, *this};
     TStopwatch stopwatch_{services_.Clock, *this};
     TCountdown countdown_{services_.Clock, alerts_, *this};
+    TCDPlayer cd_{services_.Media};
+    TPlaylistPlayer media_{services_.Media};
 };

@@ -34,8 +34,8 @@ void TClock::optionbutonClick() {
     CallCompanion("prefwin.dll", "runopt", [this] {
         LoadSettings();
         if (CurrentMode == cmCDPlayer) {
-            if (CDPlayState == 0)
-                BuildTrackOrder();
+            if (cd_.CDPlayState() == 0)
+                cd_.BuildTrackOrder();
             UpdateModeLabels();
         }
     });

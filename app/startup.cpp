@@ -1,7 +1,7 @@
 // Start-up while the window is being created, and the ways the program ends.
 #include "app/clock.h"
-#include "media/media_device.h"
 #include "audio/mixer.h"
+#include "media/media_device.h"
 #include "platform/window_host.h"
 #include "settings/ini_sys.h"
 
@@ -11,10 +11,7 @@ void TClock::FormActivate() {
     tracklabel.SetCaption("");
 
     // The CD player is offered only when the CD audio device can be opened.
-    CDAvailable = services_.Media.SendString("open cdaudio") == 0;
-    if (CDAvailable)
-        services_.Media.SendString("close cdaudio");
-    CDPlayer1.Enabled = CDAvailable;
+    CDPlayer1.Enabled = cd_.CheckCDAvailable();
 
     const std::string startWith = IniReadValue("System", "StartWith").Value;
     if (startWith == "Alarm")
@@ -23,10 +20,10 @@ void TClock::FormActivate() {
         Stopwatch1Click();
     else if (startWith == "Timer")
         Timer2Click();
-    else if (startWith == "CD Player" && CDAvailable)
-        CDPlayer1Click();
+    else if (startWith == "CD Player" && cd_.CDAvailable())
+        cd_.CDPlayer1Click();
     else if (startWith == "Media Player")
-        PlayerClick();
+        media_.PlayerClick();
 
     FaceUpdatesEnabled = true;
     if (WindowCentred) {

@@ -52,13 +52,13 @@ void TClock::DrawModeDisplay(TClockTime now) {
 void TClock::SlowTick() {
     if (alarm_.EventsEnabled() && !alarm_.EventsDone())
         alarm_.RunDueEvents();
-    if (CDPlayState != 0)
-        FollowCDPlayback();
-    FollowMediaPlayback();
+    if (cd_.CDPlayState() != 0)
+        cd_.FollowCDPlayback();
+    media_.FollowMediaPlayback();
     if (CurrentMode == cmCDPlayer)
-        RefreshCDMode();
+        cd_.RefreshCDMode();
     else if (CurrentMode == cmMediaPlayer)
-        RefreshMediaMode();
+        media_.RefreshMediaMode();
 }
 
 void TClock::CheckModeMenuItem(std::uint8_t mode) {
@@ -77,9 +77,9 @@ void TClock::SwitchToClockMode(TClockMode mode) {
         ClearButtonBar();
         buttonsPaint();
         if (CurrentMode == cmCDPlayer)
-            ReleaseCDPlayer();
+            cd_.ReleaseCDPlayer();
         else
-            ReleaseMediaPlayer();
+            media_.ReleaseMediaPlayer();
     }
     CurrentMode = mode;
     UpdateModeLabels();

@@ -92,10 +92,10 @@ void TClock::UpdateShutdownSymbol() {
         DrawShutdownSymbol(countdown_.TimerAction() == aaShutdown);
         break;
     case cmCDPlayer:
-        DrawShutdownSymbol(CDSettings.Shutdown);
+        DrawShutdownSymbol(cd_.Settings().Shutdown);
         break;
     case cmMediaPlayer:
-        DrawShutdownSymbol(MediaSettings.Shutdown);
+        DrawShutdownSymbol(media_.Settings().Shutdown);
         break;
     }
 }

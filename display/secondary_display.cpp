@@ -78,16 +78,12 @@ void TClock::plocha2Paint() {
 }
 
 void TClock::UpdateModeLabels() {
-    // TrackOrder[OrderPos], with a position outside the order reading as track 0.
-    auto currentTrack = [&]() -> unsigned {
-        return OrderPos < TrackOrder.size() ? TrackOrder[OrderPos] : 0;
-    };
     // What the players do behind a clock mode: a file playing, else a CD track playing.
     auto showBackgroundPlayback = [&] {
-        if (MediaPlayState == 2 || MediaPlayState == 3)
-            tracklabel.SetCaption(CurrentMediaFileName());
-        else if (CDPlayState == 1)
-            tracklabel.SetCaption(CaptionText() << "TRACK " << currentTrack());
+        if (media_.MediaPlayState() == 2 || media_.MediaPlayState() == 3)
+            tracklabel.SetCaption(media_.CurrentMediaFileName());
+        else if (cd_.CDPlayState() == 1)
+            tracklabel.SetCaption(CaptionText() << "TRACK " << unsigned(cd_.CurrentTrack()));
         else
             tracklabel.SetCaption("");
     };
@@ -109,22 +105,23 @@ void TClock::UpdateModeLabels() {
         countdown_.DrawIdleDisplay();
         break;
     case cmCDPlayer:
-        if (TrackCount == 0) {
+        if (cd_.TrackCount() == 0) {
             modelabel.SetCaption("CD Player");
             tracklabel.SetCaption("NO DISC");
         } else {
-            modelabel.SetCaption(CaptionText() << "CD - " << OrderPos << " of " << TrackCount);
-            tracklabel.SetCaption(CaptionText() << "TRACK " << currentTrack());
+            modelabel.SetCaption(CaptionText()
+                                 << "CD - " << cd_.OrderPos() << " of " << cd_.TrackCount());
+            tracklabel.SetCaption(CaptionText() << "TRACK " << unsigned(cd_.CurrentTrack()));
         }
         break;
     case cmMediaPlayer:
-        if (Playlist.empty()) {
+        if (media_.Playlist().empty()) {
             modelabel.SetCaption("Media Player");
             tracklabel.SetCaption("No file(s)");
         } else {
-            modelabel.SetCaption(CaptionText()
-                                 << "MPlayer - " << MediaIndex + 1u << " of " << Playlist.size());
-            tracklabel.SetCaption(CurrentMediaFileName());
+            modelabel.SetCaption(CaptionText() << "MPlayer - " << media_.MediaIndex() + 1u << " of "
+                                               << media_.Playlist().size());
+            tracklabel.SetCaption(media_.CurrentMediaFileName());
         }
         break;
     }

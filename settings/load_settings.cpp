@@ -131,7 +131,13 @@ void TClock::LoadSettings() {
     ReadColors(Colors);
     modelabel.SetFontColor(Colors.ModeText);
     tracklabel.SetFontColor(Colors.Track);
-    ReadPlayers(CDSettings, MediaSettings, AudioSettings, VideoSettings);
+    TCDPlayerSettings cdSettings = cd_.Settings();
+    TMediaPlayerSettings mediaSettings = media_.Settings();
+    TAudioSettings audioSettings = media_.AudioSettings();
+    TVideoSettings videoSettings = media_.VideoSettings();
+    ReadPlayers(cdSettings, mediaSettings, audioSettings, videoSettings);
+    cd_.ApplySettings(cdSettings);
+    media_.ApplySettings(mediaSettings, audioSettings, videoSettings);
 
     MixerLockCount = 0;
     if (services_.AudioMixer.DeviceCount() > 0) {
@@ -227,14 +233,6 @@ void TClock::LoadSettings() {
     volumePaint();
     buttonsPaint();
 
-    if (CurrentMode == cmCDPlayer && CDPlayState == 0) {
-        const std::uint8_t track = TrackOrder[OrderPos];
-        BuildTrackOrder();
-        for (std::uint8_t position = 1; position <= 100; ++position) {
-            if (TrackOrder[position] == track) {
-                OrderPos = position;
-                break;
-            }
-        }
-    }
+    if (CurrentMode == cmCDPlayer && cd_.CDPlayState() == 0)
+        cd_.RebuildTrackOrderKeepingTrack();
 }

@@ -126,7 +126,9 @@ TEST_F(FaceTest, ShutdownSymbolFollowsTheMode) {
     app.Colors.ShutdownSymbol = 0x00FF00;
     app.Alarm().SetAlarmAlert(aaShutdown, app.Alarm().AlarmWaveFile());
     app.Countdown().SetTimerAlert(aaNone, app.Countdown().TimerWaveFile());
-    app.MediaSettings.Shutdown = true;
+    TMediaPlayerSettings mediaSettings;
+    mediaSettings.Shutdown = true;
+    app.MediaPlayer().ApplySettings(mediaSettings, {}, {});
     struct Case {
         TClockMode Mode;
         bool Lit;

@@ -55,9 +55,9 @@ TEST_F(LoadSettingsTest, MissingFileGivesTheDefaults) {
     EXPECT_EQ(host.StayOnTop, false);
     EXPECT_TRUE(app.WindowCentred);
     EXPECT_FALSE(app.EditEvents1.Enabled);
-    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Normal");
-    EXPECT_EQ(app.VideoSettings.DisplayMode, 2);
-    EXPECT_EQ(app.CDSettings.RepeatPasses, 2);
+    EXPECT_EQ(app.MediaPlayer().AudioSettings().Mp3Priority, "Normal");
+    EXPECT_EQ(app.MediaPlayer().VideoSettings().DisplayMode, 2);
+    EXPECT_EQ(app.CDPlayer().Settings().RepeatPasses, 2);
 }
 
 TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
@@ -71,16 +71,16 @@ TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
     EXPECT_EQ(app.Colors.Background, 255u);
     EXPECT_EQ(app.Colors.Numbers, 0x00FF00u);
     EXPECT_EQ(app.Colors.DayYear, 0u) << "not a number: unchanged";
-    EXPECT_FALSE(app.CDSettings.Repeat);
-    EXPECT_EQ(app.CDSettings.RepeatPasses, 5);
-    EXPECT_TRUE(app.CDSettings.Shuffle);
-    EXPECT_EQ(app.CDSettings.DisplayMode, 3);
-    EXPECT_FALSE(app.CDSettings.Shutdown) << "switches match exactly";
-    EXPECT_TRUE(app.MediaSettings.Repeat);
-    EXPECT_EQ(app.MediaSettings.RepeatPasses, 300 % 256) << "kept to 8 bits";
-    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Highest");
-    EXPECT_EQ(app.VideoSettings.DisplayMode, 2);
-    EXPECT_TRUE(app.VideoSettings.CloseWin);
+    EXPECT_FALSE(app.CDPlayer().Settings().Repeat);
+    EXPECT_EQ(app.CDPlayer().Settings().RepeatPasses, 5);
+    EXPECT_TRUE(app.CDPlayer().Settings().Shuffle);
+    EXPECT_EQ(app.CDPlayer().Settings().DisplayMode, 3);
+    EXPECT_FALSE(app.CDPlayer().Settings().Shutdown) << "switches match exactly";
+    EXPECT_TRUE(app.MediaPlayer().Settings().Repeat);
+    EXPECT_EQ(app.MediaPlayer().Settings().RepeatPasses, 300 % 256) << "kept to 8 bits";
+    EXPECT_EQ(app.MediaPlayer().AudioSettings().Mp3Priority, "Highest");
+    EXPECT_EQ(app.MediaPlayer().VideoSettings().DisplayMode, 2);
+    EXPECT_TRUE(app.MediaPlayer().VideoSettings().CloseWin);
     EXPECT_EQ(host.StayOnTop, true);
     EXPECT_EQ(host.TimerInterval, 100);
     EXPECT_TRUE(app.EditEvents1.Enabled);
@@ -90,8 +90,9 @@ TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
 TEST_F(LoadSettingsTest, ReloadKeepsValuesButAssignsSwitches) {
     Load("[Audio]\r\nMp3Priority=Idle\r\n\r\n[CD Player]\r\nShuffel=On\r\n");
     Load("[Audio]\r\nMp3Priority=Fastest\r\n\r\n[CD Player]\r\n");
-    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Idle") << "a word outside the list is ignored";
-    EXPECT_FALSE(app.CDSettings.Shuffle) << "a switch is assigned on every load";
+    EXPECT_EQ(app.MediaPlayer().AudioSettings().Mp3Priority, "Idle")
+        << "a word outside the list is ignored";
+    EXPECT_FALSE(app.CDPlayer().Settings().Shuffle) << "a switch is assigned on every load";
 }
 
 TEST_F(LoadSettingsTest, CoordinatesPlaceTheWindow) {

@@ -1,6 +1,7 @@
 #include "tests/clock_fixture.h"
 #include "tests/face_reader.h"
 #include "tests/pixel_map.h"
+#include "tests/players_peer.h"
 #include "tests/timekeeping_peer.h"
 
 #include <gtest/gtest.h>
@@ -165,12 +166,13 @@ protected:
         app.Alarm().SetAlarmTime({6, 45, 0, 0});
         TimekeepingPeer::StopwatchElapsed(app.Stopwatch()) = {0, 1, 2, 30};
         app.Countdown().SetTimerSet({0, 25, 0, 0});
-        app.TrackCount = 12;
+        PlayersPeer::TrackCount(app.CDPlayer()) = 12;
         for (int i = 1; i <= 12; ++i)
-            app.TrackOrder[std::size_t(i)] = std::uint8_t(13 - i);
-        app.OrderPos = 3; // track 10
-        app.Playlist = {"/music/First Song.mp3", "/music/live.set.WAV", "/music/Third"};
-        app.MediaIndex = 1;
+            PlayersPeer::TrackOrder(app.CDPlayer())[std::size_t(i)] = std::uint8_t(13 - i);
+        PlayersPeer::OrderPos(app.CDPlayer()) = 3; // track 10
+        PlayersPeer::Playlist(app.MediaPlayer()) = {"/music/First Song.mp3", "/music/live.set.WAV",
+                                                    "/music/Third"};
+        PlayersPeer::MediaIndex(app.MediaPlayer()) = 1;
     }
     std::pair<std::string, std::string> Labels() const {
         return {std::string(app.modelabel.Caption()), std::string(app.tracklabel.Caption())};
@@ -195,20 +197,20 @@ TEST_F(ModeLabelsTest, EachModeNamesItselfAndWhatPlays) {
     };
     for (const Case& c : cases) {
         app.CurrentMode = c.Mode;
-        app.CDPlayState = c.CDPlay;
-        app.MediaPlayState = c.MediaPlay;
+        PlayersPeer::CDPlayState(app.CDPlayer()) = c.CDPlay;
+        PlayersPeer::MediaPlayState(app.MediaPlayer()) = c.MediaPlay;
         app.UpdateModeLabels();
         EXPECT_EQ(Labels(), (Pair{c.ModeText, c.TrackText})) << int(c.Mode);
     }
 }
 
 TEST_F(ModeLabelsTest, PlayersWithoutDiscOrFiles) {
-    app.TrackCount = 0;
+    PlayersPeer::TrackCount(app.CDPlayer()) = 0;
     app.CurrentMode = cmCDPlayer;
     app.UpdateModeLabels();
     EXPECT_EQ(Labels(), (Pair{"CD Player", "NO DISC"}));
 
-    app.Playlist.clear();
+    PlayersPeer::Playlist(app.MediaPlayer()).clear();
     app.CurrentMode = cmMediaPlayer;
     app.UpdateModeLabels();
     EXPECT_EQ(Labels(), (Pair{"Media Player", "No file(s)"}));
@@ -221,7 +223,7 @@ TEST_F(ModeLabelsTest, PlayersWithoutDiscOrFiles) {
 TEST_F(ModeLabelsTest, PositionOutsideTheOrderReadsTrackZero) {
     app.CurrentMode = cmCDPlayer;
     for (std::uint8_t pos : {0, 100, 101, 255}) {
-        app.OrderPos = pos;
+        PlayersPeer::OrderPos(app.CDPlayer()) = pos;
         app.UpdateModeLabels();
         EXPECT_EQ(app.tracklabel.Caption(), "TRACK 0") << int(pos);
     }
@@ -271,12 +273,12 @@ TEST(CurrentMediaFileName, NameWithoutFolderAndExtension) {
         {{"/"}, 0, ""},
         {{"one.mp3"}, 5, ""}, // index left past a shorter list
     };
-    ClockServicesFixture services;
-    TClock app(services.Services());
+    MediaSystem media;
+    TPlaylistPlayer player(media);
     for (const Case& c : cases) {
-        app.Playlist = c.Playlist;
-        app.MediaIndex = c.Index;
-        EXPECT_EQ(app.CurrentMediaFileName(), c.Name);
+        PlayersPeer::Playlist(player) = c.Playlist;
+        PlayersPeer::MediaIndex(player) = c.Index;
+        EXPECT_EQ(player.CurrentMediaFileName(), c.Name);
     }
 }
 
