@@ -16,16 +16,16 @@ TClock::TClock(TClockServices services)
 }
 
 void TClock::RepaintSurface(Canvas& surface) {
-    if (&surface == &modelabel.Surface)
-        return modelabel.Paint();
-    if (&surface == &tracklabel.Surface)
-        return tracklabel.Paint();
+    if (&surface == &secondary_.ModeLabel().Surface)
+        return secondary_.ModeLabel().Paint();
+    if (&surface == &secondary_.TrackLabel().Surface)
+        return secondary_.TrackLabel().Paint();
     surface.Brush = Colors.Background;
     surface.FillRect(0, 0, surface.Width(), surface.Height());
-    if (&surface == &plocha)
+    if (&surface == &face_.Surface())
         plochaPaint();
-    else if (&surface == &plocha2)
-        plocha2Paint();
+    else if (&surface == &secondary_.Surface())
+        secondary_.plocha2Paint();
     else if (&surface == &buttons)
         buttonsPaint();
     else if (&surface == &volume)

@@ -3,7 +3,9 @@
 // to it and presents its surfaces.
 #pragma once
 
+#include "display/face.h"
 #include "display/label.h"
+#include "display/secondary_display.h"
 #include "graphics/canvas.h"
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
@@ -74,8 +76,6 @@ public:
     void RepaintSurface(Canvas& surface);
 
     // The window's paint surfaces, at their places in the 160 x 75 panel.
-    Canvas plocha{161, 33}; // the face, at 0, 0
-    Canvas plocha2{73, 23}; // the secondary display, at 88, 32
     Canvas buttons{97, 14}; // the button bar, at 1, 58
     Canvas volume{65, 15};  // the volume bar, at 98, 58
 
@@ -120,35 +120,21 @@ public:
     void Timer2Click();
 
     TClockMode CurrentMode = cmAlarm;
-    TClockTime FaceTime; // the time last drawn on the face
     bool FaceUpdatesEnabled = false;
     std::uint8_t ButtonSet = 0; // 0 the four clock buttons, 1 the six player buttons
     std::uint8_t SlowTickCountdown = 5;
 
-    // ---- Face ----
-    void DrawFaceTime(int x, int y);
-    void DrawFaceDate(int x, int y);
+    // ---- Face, secondary display and labels ----
+    TFace& Face() { return face_; }
+    const TFace& Face() const { return face_; }
+    TSecondaryDisplay& SecondaryDisplay() { return secondary_; }
+    const TSecondaryDisplay& SecondaryDisplay() const { return secondary_; }
+    // What the face, the display and the labels show of the current mode.
     void DrawAlarmSymbol(bool on) override;
-    void DrawShutdownSymbol(bool on);
-    void UpdateShutdownSymbol();
-    void plochaPaint();
-
-    // ---- Secondary display and labels ----
-    // Styles: 0 the value in full (minutes, seconds and hundredths while its hours are 0), 1 as
-    // 0 with the separators invisible, 10 as 0; 2 to 7 hours, minutes and seconds with digit
-    // style-1 from the left blank; every other style hours, minutes and seconds.
     void DrawSmallDisplay(TClockTime time, std::uint8_t style) override;
     void UpdateModeLabels() override;
-    void plocha2Paint();
-
-    TClockTime SmallDisplayValue;       // the value last drawn on plocha2
-    std::uint8_t SmallDisplayStyle = 0; // the style it was drawn with
-
-    // The mode and the track or file captions, at 5, 33 and 5, 43 in the panel.
-    TLabel modelabel{
-        84, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.ModeText}, Colors.Background};
-    TLabel tracklabel{
-        81, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.Track}, Colors.Background};
+    void UpdateShutdownSymbol();
+    void plochaPaint();
 
     // ---- Button bar ----
     // Looks of a drawn button.
@@ -240,6 +226,8 @@ private:
     void DrawModeDisplay(TClockTime now);
 
     TClockServices services_;
+    TFace face_{Colors};
+    TSecondaryDisplay secondary_{Colors};
     TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown};
     TAlarm alarm_{services_.Clock, alerts_, *this};
     TStopwatch stopwatch_{services_.Clock, *this};

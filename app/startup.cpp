@@ -8,7 +8,7 @@
 void TClock::FormActivate() {
     BuildVolumeMenu();
     LoadSettings();
-    tracklabel.SetCaption("");
+    secondary_.TrackLabel().SetCaption("");
 
     // The CD player is offered only when the CD audio device can be opened.
     CDPlayer1.Enabled = cd_.CheckCDAvailable();

@@ -1,6 +1,7 @@
 // The heartbeat: every tick reads the clock once and does only the drawing that the new reading
 // calls for; every ninth tick polls the players, which do not report the end of a track.
 #include "app/clock.h"
+#include "platform/clock_source.h"
 
 #include <cstdlib>
 
@@ -14,10 +15,10 @@ void TClock::Timer1Timer() {
 
     const TClockTime now = ClockTimeNow(services_.Clock);
 
-    if (FaceUpdatesEnabled && now.Second != FaceTime.Second) {
-        FaceTime = now;
-        DrawFaceTime(10, 10);
-        DrawFaceDate(110, 17);
+    if (FaceUpdatesEnabled && now.Second != face_.FaceTime().Second) {
+        face_.SetFaceTime(now);
+        face_.DrawFaceTime(10, 10);
+        face_.DrawFaceDate(110, 17, services_.Clock.Now());
     }
 
     countdown_.CheckTimerExpiry(now);

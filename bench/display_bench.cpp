@@ -78,7 +78,7 @@ void BM_TickWithRunningStopwatch(benchmark::State& state) {
     Measure(state, [&] {
         clock.services.clock.Advance(10); // a new value, never a new second of the face
         clock.app.Timer1Timer();
-        benchmark::DoNotOptimize(clock.app.plocha2.TakeDirty());
+        benchmark::DoNotOptimize(clock.app.SecondaryDisplay().Surface().TakeDirty());
     });
 }
 

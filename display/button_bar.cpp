@@ -186,7 +186,7 @@ void TClock::buttonsMouseMove(TMouseButton, int X, int) {
     // After a time-out the bar is flat again, whatever HoveredButton still names.
     if (ButtonHoverSecond == 60)
         HoveredButton = 0;
-    ButtonHoverSecond = std::uint8_t(FaceTime.Second);
+    ButtonHoverSecond = std::uint8_t(face_.FaceTime().Second);
     const std::uint8_t button = ButtonAt(X);
     if (button == 0 || button == HoveredButton)
         return; // off every button the previous highlight stays

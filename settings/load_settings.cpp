@@ -129,8 +129,8 @@ void TClock::LoadSettings() {
     IniSetFileName("clock.ini");
 
     ReadColors(Colors);
-    modelabel.SetFontColor(Colors.ModeText);
-    tracklabel.SetFontColor(Colors.Track);
+    secondary_.ModeLabel().SetFontColor(Colors.ModeText);
+    secondary_.TrackLabel().SetFontColor(Colors.Track);
     TCDPlayerSettings cdSettings = cd_.Settings();
     TMediaPlayerSettings mediaSettings = media_.Settings();
     TAudioSettings audioSettings = media_.AudioSettings();
@@ -227,8 +227,8 @@ void TClock::LoadSettings() {
         Read("Common", "EventDate").Entry.Value == alarm_.TodayShortDate())
         alarm_.MarkEventsDone();
 
-    modelabel.SetColor(Colors.Background);
-    tracklabel.SetColor(Colors.Background);
+    secondary_.ModeLabel().SetColor(Colors.Background);
+    secondary_.TrackLabel().SetColor(Colors.Background);
     services_.Host.RepaintWindow();
     volumePaint();
     buttonsPaint();

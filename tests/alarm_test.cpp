@@ -156,10 +156,10 @@ TEST_F(AlarmInClockTest, ReadArmsAndDisarmsButNotWhileEditing) {
     app.Colors.AlarmSymbol = 0x0000FF;
     app.readbuttonClick();
     EXPECT_EQ(app.Alarm().AlarmState(), asArmed);
-    EXPECT_EQ(app.plocha.Pixel(95, 5), TColor(0x0000FF)); // the symbol's first point
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), TColor(0x0000FF)); // the symbol's first point
     app.readbuttonClick();
     EXPECT_EQ(app.Alarm().AlarmState(), asOff);
-    EXPECT_EQ(app.plocha.Pixel(95, 5), app.Colors.Background);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors.Background);
 
     app.selectbuttonClick();
     app.readbuttonClick();

@@ -12,18 +12,18 @@ protected:
     // Shows the moment as the tick does: face time set, then time and date drawn.
     void ShowAt(int year, int month, int day, int hour, int minute, int second) {
         clock.Set(year, month, day, hour, minute, second);
-        app.FaceTime = ClockTimeNow(clock);
-        app.DrawFaceTime(10, 10);
-        app.DrawFaceDate(110, 17);
+        app.Face().SetFaceTime(ClockTimeNow(clock));
+        app.Face().DrawFaceTime(10, 10);
+        app.Face().DrawFaceDate(110, 17, clock.Now());
     }
     ReadFace Read() const {
         return ReadFaceDigits(
-            [&](int x, int y) { return app.plocha.Pixel(x, y) == app.Colors.Numbers; });
+            [&](int x, int y) { return app.Face().Surface().Pixel(x, y) == app.Colors.Numbers; });
     }
     bool Blank(int x, int y, int w, int h) const {
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col)
-                if (app.plocha.Pixel(col, row) != app.Colors.Background)
+                if (app.Face().Surface().Pixel(col, row) != app.Colors.Background)
                     return false;
         return true;
     }
@@ -31,13 +31,13 @@ protected:
         std::vector<TColor> out;
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col)
-                out.push_back(app.plocha.Pixel(col, row));
+                out.push_back(app.Face().Surface().Pixel(col, row));
         return out;
     }
 };
 
 TEST_F(FaceTest, ShowsTheTimeWithoutLeadingZeroHours) {
-    app.RepaintSurface(app.plocha);
+    app.RepaintSurface(app.Face().Surface());
     struct Case {
         int H, M, S;
         bool HourTensBlank;
@@ -54,7 +54,7 @@ TEST_F(FaceTest, ShowsTheTimeWithoutLeadingZeroHours) {
 }
 
 TEST_F(FaceTest, ColonDotsAreHollowSquares) {
-    app.RepaintSurface(app.plocha);
+    app.RepaintSurface(app.Face().Surface());
     ShowAt(2025, 3, 1, 12, 34, 56);
     const TColor n = app.Colors.Numbers, b = app.Colors.Background;
     for (int top : {17, 23}) {
@@ -66,7 +66,7 @@ TEST_F(FaceTest, ColonDotsAreHollowSquares) {
 }
 
 TEST_F(FaceTest, ShowsTheDateWeekdayAndYear) {
-    app.RepaintSurface(app.plocha);
+    app.RepaintSurface(app.Face().Surface());
     ShowAt(2025, 3, 1, 9, 5, 7);
     ReadFace face = Read();
     EXPECT_EQ(face.Day, 1);
@@ -85,7 +85,7 @@ TEST_F(FaceTest, ShowsTheDateWeekdayAndYear) {
     const int height = expected.TextHeight();
     for (int y = 5; y < 5 + height; ++y)
         for (int x = 110; x < 161; ++x)
-            ASSERT_EQ(app.plocha.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(app.Face().Surface().Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
 
     ShowAt(2024, 12, 31, 0, 0, 0);
     face = Read();
@@ -94,7 +94,7 @@ TEST_F(FaceTest, ShowsTheDateWeekdayAndYear) {
 }
 
 TEST_F(FaceTest, MonthChangeLeavesNoStaleTens) {
-    app.RepaintSurface(app.plocha);
+    app.RepaintSurface(app.Face().Surface());
     ShowAt(2025, 1, 31, 23, 59, 59);
     ShowAt(2025, 2, 1, 0, 0, 0);
     ReadFace face = Read();
@@ -110,15 +110,15 @@ TEST_F(FaceTest, MonthChangeLeavesNoStaleTens) {
 TEST_F(FaceTest, SymbolsDrawnThenErasedLeaveTheBackgroundExactly) {
     app.Colors.AlarmSymbol = 0x0000FF;
     app.Colors.ShutdownSymbol = 0x00FF00;
-    app.RepaintSurface(app.plocha);
+    app.RepaintSurface(app.Face().Surface());
     const std::vector<TColor> before = Pixels(0, 0, 161, 33);
     app.DrawAlarmSymbol(true);
-    app.DrawShutdownSymbol(true);
-    EXPECT_EQ(app.plocha.Pixel(95, 5), 0x0000FFu);
-    EXPECT_EQ(app.plocha.Pixel(88, 5), 0x00FF00u);
+    app.Face().DrawShutdownSymbol(true);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), 0x0000FFu);
+    EXPECT_EQ(app.Face().Surface().Pixel(88, 5), 0x00FF00u);
     EXPECT_NE(Pixels(0, 0, 161, 33), before);
     app.DrawAlarmSymbol(false);
-    app.DrawShutdownSymbol(false);
+    app.Face().DrawShutdownSymbol(false);
     EXPECT_EQ(Pixels(0, 0, 161, 33), before);
 }
 
@@ -138,13 +138,13 @@ TEST_F(FaceTest, ShutdownSymbolFollowsTheMode) {
     for (const Case& c : cases) {
         app.CurrentMode = c.Mode;
         app.UpdateShutdownSymbol();
-        EXPECT_EQ(app.plocha.Pixel(88, 5) == 0x00FF00u, c.Lit) << int(c.Mode);
+        EXPECT_EQ(app.Face().Surface().Pixel(88, 5) == 0x00FF00u, c.Lit) << int(c.Mode);
     }
 }
 
 TEST_F(FaceTest, PaintBeforeTheFirstTickShowsMidnight) {
     clock.Set(2025, 3, 1, 9, 5, 7);
-    app.RepaintSurface(app.plocha);
+    app.RepaintSurface(app.Face().Surface());
     ReadFace face = Read();
     EXPECT_EQ(face.Hour, 0);
     EXPECT_EQ(face.Minute, 0);
@@ -153,7 +153,7 @@ TEST_F(FaceTest, PaintBeforeTheFirstTickShowsMidnight) {
     EXPECT_TRUE(Blank(9, 11, 13, 21));
     TimekeepingPeer::AlarmState(app.Alarm()) = asArmed;
     app.plochaPaint();
-    EXPECT_EQ(app.plocha.Pixel(95, 5), app.Colors.AlarmSymbol);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors.AlarmSymbol);
 }
 
 } // namespace

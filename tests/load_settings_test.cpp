@@ -84,7 +84,7 @@ TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
     EXPECT_EQ(host.StayOnTop, true);
     EXPECT_EQ(host.TimerInterval, 100);
     EXPECT_TRUE(app.EditEvents1.Enabled);
-    EXPECT_EQ(app.modelabel.Color(), 255u);
+    EXPECT_EQ(app.SecondaryDisplay().ModeLabel().Color(), 255u);
 }
 
 TEST_F(LoadSettingsTest, ReloadKeepsValuesButAssignsSwitches) {

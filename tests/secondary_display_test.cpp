@@ -12,14 +12,16 @@ namespace {
 
 class SecondaryDisplayTest : public ClockTest {
 protected:
-    SecondaryDisplayTest() { app.RepaintSurface(app.plocha2); }
+    SecondaryDisplayTest() { app.RepaintSurface(app.SecondaryDisplay().Surface()); }
 
     // The digit rows with one row above and below: '#' lit, '.' background.
     std::string Map() const {
-        return PixelMap(app.plocha2, 0, 4, 66, 16,
+        return PixelMap(app.SecondaryDisplay().Surface(), 0, 4, 66, 16,
                         {{app.Colors.Numbers, '#'}, {app.Colors.Background, '.'}}, '?');
     }
-    bool Lit(int x, int y) const { return app.plocha2.Pixel(x, y) == app.Colors.Numbers; }
+    bool Lit(int x, int y) const {
+        return app.SecondaryDisplay().Surface().Pixel(x, y) == app.Colors.Numbers;
+    }
     // The display read back as "HH:MM.SS" or "MM:SS'cc": a blank digit reads ' ', a hidden
     // separator ' ', a mixed-up one '?'.
     std::string Read() const {
@@ -48,7 +50,7 @@ protected:
         return bits == 0 ? ' ' : '?';
     }
     std::vector<TColor> Pixels() const {
-        const auto pixels = app.plocha2.Pixels();
+        const auto pixels = app.SecondaryDisplay().Surface().Pixels();
         return {pixels.begin(), pixels.end()};
     }
 };
@@ -133,10 +135,10 @@ TEST_F(SecondaryDisplayTest, ChangingLayoutLeavesNothingOfTheOther) {
         {{8, 8, 8, 88}, 11, {0, 5, 7, 42}, 1},  // to the hidden separators
     };
     for (const Change& c : changes) {
-        app.RepaintSurface(app.plocha2);
+        app.RepaintSurface(app.SecondaryDisplay().Surface());
         app.DrawSmallDisplay(c.Then, c.ThenStyle);
         const std::vector<TColor> alone = Pixels();
-        app.RepaintSurface(app.plocha2);
+        app.RepaintSurface(app.SecondaryDisplay().Surface());
         app.DrawSmallDisplay(c.First, c.FirstStyle);
         app.DrawSmallDisplay(c.Then, c.ThenStyle);
         EXPECT_EQ(Pixels(), alone) << int(c.First.Hour) << " then " << int(c.Then.Hour);
@@ -147,10 +149,10 @@ TEST_F(SecondaryDisplayTest, RepaintShowsTheLastValueAndStyle) {
     EXPECT_EQ(Read(), "00:00'00"); // nothing drawn yet
     app.DrawSmallDisplay({0, 30, 15, 0}, 3);
     const std::vector<TColor> drawn = Pixels();
-    app.RepaintSurface(app.plocha2);
+    app.RepaintSurface(app.SecondaryDisplay().Surface());
     EXPECT_EQ(Pixels(), drawn);
-    EXPECT_EQ(app.SmallDisplayValue, (TClockTime{0, 30, 15, 0}));
-    EXPECT_EQ(app.SmallDisplayStyle, 3);
+    EXPECT_EQ(app.SecondaryDisplay().SmallDisplayValue(), (TClockTime{0, 30, 15, 0}));
+    EXPECT_EQ(app.SecondaryDisplay().SmallDisplayStyle(), 3);
 }
 
 TEST_F(SecondaryDisplayTest, OutOfRangeFieldsShowBlankDigits) {
@@ -175,7 +177,8 @@ protected:
         PlayersPeer::MediaIndex(app.MediaPlayer()) = 1;
     }
     std::pair<std::string, std::string> Labels() const {
-        return {std::string(app.modelabel.Caption()), std::string(app.tracklabel.Caption())};
+        return {std::string(app.SecondaryDisplay().ModeLabel().Caption()),
+                std::string(app.SecondaryDisplay().TrackLabel().Caption())};
     }
     using Pair = std::pair<std::string, std::string>;
 };
@@ -225,7 +228,7 @@ TEST_F(ModeLabelsTest, PositionOutsideTheOrderReadsTrackZero) {
     for (std::uint8_t pos : {0, 100, 101, 255}) {
         PlayersPeer::OrderPos(app.CDPlayer()) = pos;
         app.UpdateModeLabels();
-        EXPECT_EQ(app.tracklabel.Caption(), "TRACK 0") << int(pos);
+        EXPECT_EQ(app.SecondaryDisplay().TrackLabel().Caption(), "TRACK 0") << int(pos);
     }
 }
 

@@ -19,7 +19,7 @@ TEST_F(StartupTest, FirstStartWithoutSettings) {
     EXPECT_TRUE(app.Alarm1.Checked);
     EXPECT_FALSE(app.EditEvents1.Enabled);
     EXPECT_TRUE(app.FaceUpdatesEnabled);
-    EXPECT_EQ(app.tracklabel.Caption(), "");
+    EXPECT_EQ(app.SecondaryDisplay().TrackLabel().Caption(), "");
 }
 
 TEST_F(StartupTest, StartsInTheConfiguredMode) {

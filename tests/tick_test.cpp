@@ -20,13 +20,13 @@ TEST_F(TickTest, SlowTickRunsOnTheSixthTickThenEveryNinth) {
 
 TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     app.FormActivate();
-    app.plocha.TakeDirty();
+    app.Face().Surface().TakeDirty();
     int redraws = 0;
     for (int tick = 0; tick < 100; ++tick) { // from 09:05:07.3 to 09:05:37.0
         Tick();
-        if (app.plocha.TakeDirty()) {
+        if (app.Face().Surface().TakeDirty()) {
             ++redraws;
-            EXPECT_EQ(app.FaceTime, ClockTimeNow(clock));
+            EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
         }
     }
     EXPECT_EQ(redraws, 31); // seconds 7 to 37
@@ -34,7 +34,7 @@ TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     app.FaceUpdatesEnabled = false; // minimised: the face stands still
     for (int tick = 0; tick < 20; ++tick) {
         Tick();
-        EXPECT_FALSE(app.plocha.TakeDirty());
+        EXPECT_FALSE(app.Face().Surface().TakeDirty());
     }
 }
 

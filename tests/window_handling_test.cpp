@@ -83,15 +83,15 @@ TEST_F(WindowHandlingTest, MinimiseAndRestoreFromTheNotificationArea) {
     EXPECT_FALSE(app.Dragging);
     app.ApplicationMinimize(); // the platform reports the minimise
     EXPECT_FALSE(app.FaceUpdatesEnabled);
-    app.plocha.TakeDirty();
+    app.Face().Surface().TakeDirty();
     Tick(10);
-    EXPECT_FALSE(app.plocha.TakeDirty()) << "no face drawn while minimised";
+    EXPECT_FALSE(app.Face().Surface().TakeDirty()) << "no face drawn while minimised";
 
     app.TrayIcon1Click();
     EXPECT_FALSE(host.Minimized);
     EXPECT_TRUE(app.FaceUpdatesEnabled);
     Tick(4);
-    EXPECT_TRUE(app.plocha.TakeDirty());
+    EXPECT_TRUE(app.Face().Surface().TakeDirty());
 }
 
 TEST_F(WindowHandlingTest, EndOfSessionAgreesAndCloses) {
