@@ -26,8 +26,8 @@ void TClock::RepaintSurface(Canvas& surface) {
         plochaPaint();
     else if (&surface == &secondary_.Surface())
         secondary_.plocha2Paint();
-    else if (&surface == &buttons)
-        buttonsPaint();
-    else if (&surface == &volume)
-        volumePaint();
+    else if (&surface == &bar_.Surface())
+        bar_.buttonsPaint();
+    else if (&surface == &volume_.Surface())
+        volume_.volumePaint();
 }

@@ -3,9 +3,11 @@
 // to it and presents its surfaces.
 #pragma once
 
+#include "display/button_bar.h"
 #include "display/face.h"
 #include "display/label.h"
 #include "display/secondary_display.h"
+#include "display/volume_bar.h"
 #include "graphics/canvas.h"
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
@@ -52,7 +54,7 @@ struct TClockServices {
     MediaSystem& Media;
 };
 
-class TClock : private TimekeepingHost {
+class TClock : private TimekeepingHost, private ButtonBarHost {
 public:
     explicit TClock(TClockServices services);
     TClock(const TClock&) = delete;
@@ -74,10 +76,6 @@ public:
     void TrayIcon1Click();
     // The platform repaints a surface: fill it with "Background", then call its paint handler.
     void RepaintSurface(Canvas& surface);
-
-    // The window's paint surfaces, at their places in the 160 x 75 panel.
-    Canvas buttons{97, 14}; // the button bar, at 1, 58
-    Canvas volume{65, 15};  // the volume bar, at 98, 58
 
     bool Dragging = false;   // a left-button drag of the window is going on
     TPoint GrabOffset{0, 0}; // cursor minus the window's top-left corner when the drag began
@@ -137,26 +135,13 @@ public:
     void plochaPaint();
 
     // ---- Button bar ----
-    // Looks of a drawn button.
-    enum : std::uint8_t { blFlat = 0, blRaised = 1, blPressed = 2 };
-    // Button `index` (1 to 4 of the clock set, 1 to 6 of the player set) of the current set.
-    void DrawButton(std::uint8_t index, std::uint8_t look);
-    // The button of the current set whose hit range holds column X; 0 for none.
-    std::uint8_t ButtonAt(int X) const;
-    void ClearButtonBar();
-    void buttonsPaint();
-    void UnhoverButton();
-    // X and Y in bar pixels; only X counts. While a mouse button is held the window keeps
-    // reporting moves and the release here, wherever the mouse is.
+    TButtonBar& ButtonBar() { return bar_; }
+    const TButtonBar& ButtonBar() const { return bar_; }
+    // X and Y in bar pixels. While a mouse button is held the window keeps reporting moves and
+    // the release here, wherever the mouse is.
     void buttonsMouseDown(TMouseButton button, int X, int Y);
     void buttonsMouseMove(TMouseButton button, int X, int Y);
     void buttonsMouseUp(TMouseButton button, int X, int Y);
-
-    std::uint8_t HoveredButton = 0; // the button last drawn raised or pressed by a move; 0 none
-    bool ButtonHeld = false;        // a mouse button went down on the bar and is not yet up
-    // The seconds of FaceTime at the last mouse move over the bar; 60 when no highlight is
-    // pending.
-    std::uint8_t ButtonHoverSecond = 0;
 
     // ---- Clock buttons (Alarm, Stopwatch and Timer modes) ----
     void downbuttonClick();
@@ -165,37 +150,12 @@ public:
     void readbuttonClick();
 
     // ---- Volume bar ----
-    // Start-up's first step: the volume menu built from the system mixer, whose change event
-    // then reaches MixerControlChange.
-    void BuildVolumeMenu();
-    // Locks the line of the first volume-menu item captioned `name` at `level` (0 to 15, times
-    // 4369 on both channels). False when no item has that caption or the list is full.
-    bool AddMixerLock(std::string_view name, std::int32_t level);
-    void DrawVolumeBar(std::uint8_t P); // P: knob position 1..51
-    void volumePaint();
-    void volumeclick(const TMenuItem& item);
+    TVolumeBar& VolumeBar() { return volume_; }
+    const TVolumeBar& VolumeBar() const { return volume_; }
     // X and Y in bar pixels; the move ignores the button and Y.
     void volumeMouseDown(TMouseButton button, int X, int Y);
     void volumeMouseMove(TMouseButton button, int X, int Y);
     void volumeMouseUp(TMouseButton button, int X, int Y);
-    void MixerControlChange();
-
-    TPopupMenu PopupMenu2; // the volume menu
-    // Slot 0 the "MASTER" item, slot k source line k-1 of MixerDestination; null when empty.
-    std::array<TMenuItem*, 21> VolumeMenuItems{};
-    bool MixerPresent = false;
-    std::uint16_t MixerDestination = 0;
-    std::uint16_t VolumeLine = 65535; // the slot the bar shows and sets; 65535 for none
-    bool VolumeBusy = false;          // the program is drawing the bar itself; paints are ignored
-    bool VolumeDragging = false;      // the left button went down on the bar
-
-    struct TMixerLock {
-        std::uint8_t MenuIndex = 0; // slot in VolumeMenuItems
-        std::uint16_t Level = 0;    // both channels, 0..65535
-        std::string LineName;       // as written in "MixerLock", at most 20 characters
-    };
-    std::array<TMixerLock, 31> MixerLockList{};
-    std::uint8_t MixerLockCount = 0;
 
     // ---- Alarm, stopwatch and countdown ----
     TAlarm& Alarm() { return alarm_; }
@@ -222,12 +182,16 @@ public:
     const TPlaylistPlayer& MediaPlayer() const { return media_; }
 
 private:
+    // The bar's buttons, to the handlers of the set.
+    void ButtonClick(std::uint8_t buttonSet, std::uint8_t index) override;
     void SwitchToClockMode(TClockMode mode);
     void DrawModeDisplay(TClockTime now);
 
     TClockServices services_;
     TFace face_{Colors};
     TSecondaryDisplay secondary_{Colors};
+    TButtonBar bar_{Colors, ButtonSet, *this};
+    TVolumeBar volume_{Colors, services_.AudioMixer, services_.Host};
     TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown};
     TAlarm alarm_{services_.Clock, alerts_, *this};
     TStopwatch stopwatch_{services_.Clock, *this};

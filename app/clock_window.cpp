@@ -65,8 +65,8 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
                  {&clock_.SecondaryDisplay().ModeLabel().Surface, {5, 33}},
                  {&clock_.SecondaryDisplay().TrackLabel().Surface, {5, 43}},
                  {&clock_.SecondaryDisplay().Surface(), {88, 32}},
-                 {&clock_.buttons, kButtonsArea.topLeft()},
-                 {&clock_.volume, kVolumeArea.topLeft()}}},
+                 {&clock_.ButtonBar().Surface(), kButtonsArea.topLeft()},
+                 {&clock_.VolumeBar().Surface(), kVolumeArea.topLeft()}}},
       panel_(kWindowWidth, kWindowHeight, QImage::Format_RGB32) {
     setWindowTitle("Chronella");
     setToolTip("Chronella");

@@ -6,7 +6,7 @@
 #include "settings/ini_sys.h"
 
 void TClock::FormActivate() {
-    BuildVolumeMenu();
+    volume_.BuildVolumeMenu();
     LoadSettings();
     secondary_.TrackLabel().SetCaption("");
 

@@ -3,8 +3,6 @@
 #include "app/clock.h"
 #include "platform/clock_source.h"
 
-#include <cstdlib>
-
 void TClock::Timer1Timer() {
     if (SlowTickCountdown == 0) {
         SlowTickCountdown = 8;
@@ -25,10 +23,7 @@ void TClock::Timer1Timer() {
     alarm_.CheckAlarm(now);
     alarm_.CheckGong(now);
 
-    // The difference is plain, not modulo 60: a highlight stamped at second 59 goes on the first
-    // tick of the next minute.
-    if (ButtonHoverSecond != 60 && std::abs(int(now.Second) - int(ButtonHoverSecond)) > 2)
-        buttonsPaint();
+    bar_.EndHighlightAfterTimeOut(now.Second);
 
     DrawModeDisplay(now);
 }
@@ -75,8 +70,8 @@ void TClock::CheckModeMenuItem(std::uint8_t mode) {
 void TClock::SwitchToClockMode(TClockMode mode) {
     if (CurrentMode == cmCDPlayer || CurrentMode == cmMediaPlayer) {
         ButtonSet = 0;
-        ClearButtonBar();
-        buttonsPaint();
+        bar_.ClearButtonBar();
+        bar_.buttonsPaint();
         if (CurrentMode == cmCDPlayer)
             cd_.ReleaseCDPlayer();
         else

@@ -33,7 +33,7 @@ void TClock::plochaMouseDown(TMouseButton button) {
 }
 
 void TClock::plochaMouseMove() {
-    UnhoverButton();
+    bar_.UnhoverButton();
     if (Dragging) {
         const TPoint cursor = services_.Host.CursorPos();
         services_.Host.MoveWindow(cursor.X - GrabOffset.X, cursor.Y - GrabOffset.Y);

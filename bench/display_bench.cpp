@@ -88,7 +88,7 @@ void BM_HighlightMovingBetweenButtons(benchmark::State& state) {
     Measure(state, [&] {
         x = x == 5 ? 20 : 5;
         clock.app.buttonsMouseMove(TMouseButton::mbLeft, x, 5);
-        benchmark::DoNotOptimize(clock.app.buttons.TakeDirty());
+        benchmark::DoNotOptimize(clock.app.ButtonBar().Surface().TakeDirty());
     });
 }
 

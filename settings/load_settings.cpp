@@ -139,19 +139,18 @@ void TClock::LoadSettings() {
     cd_.ApplySettings(cdSettings);
     media_.ApplySettings(mediaSettings, audioSettings, videoSettings);
 
-    MixerLockCount = 0;
+    volume_.ClearMixerLocks();
     if (services_.AudioMixer.DeviceCount() > 0) {
         // Keys "0" to Num-1 name the locked lines. The list holds 31 entries, and a garbage
         // Num must not turn the load into millions of file reads, so the scan stops early.
         constexpr std::int32_t kMostKeys = 1000;
         const auto num = Read("MixerLock", "Num").Number().value_or(0);
-        for (std::int32_t i = 0;
-             i < std::min(num, kMostKeys) && MixerLockCount < MixerLockList.size(); ++i) {
+        for (std::int32_t i = 0; i < std::min(num, kMostKeys) && !volume_.MixerLocksFull(); ++i) {
             const TSetting lock = Read("MixerLock", std::to_string(i).c_str());
             if (auto level = lock.SecondNumber())
-                AddMixerLock(lock.Entry.Value, *level);
+                volume_.AddMixerLock(lock.Entry.Value, *level);
         }
-        MixerControlChange();
+        volume_.MixerControlChange();
     }
 
     const std::initializer_list<TActionWord> alarmWords = {
@@ -230,8 +229,8 @@ void TClock::LoadSettings() {
     secondary_.ModeLabel().SetColor(Colors.Background);
     secondary_.TrackLabel().SetColor(Colors.Background);
     services_.Host.RepaintWindow();
-    volumePaint();
-    buttonsPaint();
+    volume_.volumePaint();
+    bar_.buttonsPaint();
 
     if (CurrentMode == cmCDPlayer && cd_.CDPlayState() == 0)
         cd_.RebuildTrackOrderKeepingTrack();

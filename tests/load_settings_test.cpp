@@ -167,24 +167,24 @@ TEST_F(LoadSettingsTest, EventsRunOnceADayWithCheckOnce) {
 
 TEST_F(LoadSettingsTest, MixerLocksMatchVolumeMenuItems) {
     mixer = FakeMixer::WithVolumeControl(0, {{"PCM", "PCM", 100, 100, 0}});
-    app.BuildVolumeMenu(); // "MASTER" in slot 0, "PCM" in slot 1
+    app.VolumeBar().BuildVolumeMenu(); // "MASTER" in slot 0, "PCM" in slot 1
     std::string ini = "[MixerLock]\r\nNum=40\r\n0=Nothing,3\r\n1=PCM,0\r\n2=MASTER,x\r\n";
     for (int i = 3; i < 40; ++i)
         ini += std::to_string(i) + "=MASTER,15\r\n";
     Load(ini);
-    ASSERT_EQ(app.MixerLockCount, 31) << "the first 31 entries that apply";
-    EXPECT_EQ(app.MixerLockList[0].MenuIndex, 1);
-    EXPECT_EQ(app.MixerLockList[0].Level, 0);
-    EXPECT_EQ(app.MixerLockList[1].MenuIndex, 0);
-    EXPECT_EQ(app.MixerLockList[1].Level, 65535);
+    ASSERT_EQ(app.VolumeBar().MixerLockCount(), 31) << "the first 31 entries that apply";
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[0].MenuIndex, 1);
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[0].Level, 0);
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[1].MenuIndex, 0);
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[1].Level, 65535);
     EXPECT_EQ(mixer.Destinations[0].Master.Left, 65535) << "locks act at once";
 
     Load("[MixerLock]\r\nNum=2147483647\r\n0=PCM,7\r\n");
-    EXPECT_EQ(app.MixerLockCount, 1) << "a huge Num ends the scan quickly";
+    EXPECT_EQ(app.VolumeBar().MixerLockCount(), 1) << "a huge Num ends the scan quickly";
 
     mixer.Devices = 0;
     Load("[MixerLock]\r\nNum=1\r\n0=PCM,7\r\n");
-    EXPECT_EQ(app.MixerLockCount, 0) << "no mixer device: no locks";
+    EXPECT_EQ(app.VolumeBar().MixerLockCount(), 0) << "no mixer device: no locks";
 }
 
 TEST_F(LoadSettingsTest, AnyContentLoadsWithoutHarm) {
