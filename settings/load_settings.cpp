@@ -1,9 +1,7 @@
-// Reads every setting of "clock.ini" into the program and applies those that act on the window
-// at once. A value in the wrong form counts as absent: numbers and words keep what they held,
-// switches read as off.
-#include "app/clock.h"
-#include "audio/mixer.h"
-#include "platform/window_host.h"
+// Reads every setting of "clock.ini". A value in the wrong form counts as absent: numbers and
+// words keep what they held, switches read as off.
+#include "settings/load_settings.h"
+
 #include "settings/ini_sys.h"
 #include "settings/setting_values.h"
 
@@ -116,122 +114,74 @@ void ReadAlert(const char* key, std::initializer_list<TActionWord> words, TAlert
     waveFile = read.Entry.SecondValue;
 }
 
-// A coordinate beyond the screen's far edge (less than 10 pixels of the window left on it)
-// brings the window back flush with that edge.
-int OnScreen(int position, int screen, int size) {
-    return position > screen - 10 ? screen - size : position;
-}
-
 } // namespace
 
-void TClock::LoadSettings() {
-    const TPoint screen = services_.Host.ScreenSize();
+void ReadSettings(TSettings& settings, bool readMixerLocks) {
     IniSetFileName("clock.ini");
 
-    ReadColors(Colors);
-    secondary_.ModeLabel().SetFontColor(Colors.ModeText);
-    secondary_.TrackLabel().SetFontColor(Colors.Track);
-    TCDPlayerSettings cdSettings = cd_.Settings();
-    TMediaPlayerSettings mediaSettings = media_.Settings();
-    TAudioSettings audioSettings = media_.AudioSettings();
-    TVideoSettings videoSettings = media_.VideoSettings();
-    ReadPlayers(cdSettings, mediaSettings, audioSettings, videoSettings);
-    cd_.ApplySettings(cdSettings);
-    media_.ApplySettings(mediaSettings, audioSettings, videoSettings);
+    ReadColors(settings.Colors);
+    ReadPlayers(settings.CD, settings.Media, settings.Audio, settings.Video);
 
-    volume_.ClearMixerLocks();
-    if (services_.AudioMixer.DeviceCount() > 0) {
-        // Keys "0" to Num-1 name the locked lines. The list holds 31 entries, and a garbage
-        // Num must not turn the load into millions of file reads, so the scan stops early.
+    settings.MixerLocks.clear();
+    if (readMixerLocks) {
+        // Keys "0" to Num-1 name the locked lines. A garbage Num must not turn the load into
+        // millions of file reads, so the scan stops early.
         constexpr std::int32_t kMostKeys = 1000;
         const auto num = Read("MixerLock", "Num").Number().value_or(0);
-        for (std::int32_t i = 0; i < std::min(num, kMostKeys) && !volume_.MixerLocksFull(); ++i) {
+        for (std::int32_t i = 0; i < std::min(num, kMostKeys); ++i) {
             const TSetting lock = Read("MixerLock", std::to_string(i).c_str());
             if (auto level = lock.SecondNumber())
-                volume_.AddMixerLock(lock.Entry.Value, *level);
+                settings.MixerLocks.push_back({lock.Entry.Value, *level});
         }
-        volume_.MixerControlChange();
     }
 
     const std::initializer_list<TActionWord> alarmWords = {
         {"On", aaWave},      {"Sound alert", aaWave},      {"Off", aaNone},
         {"Nothing", aaNone}, {"Speaker alert", aaSpeaker}, {"Shutdown", aaShutdown}};
-    TAlertAction action = alarm_.AlarmAction();
-    std::string waveFile;
-    ReadAlert("AlarmWave", alarmWords, action, waveFile);
-    alarm_.SetAlarmAlert(action, std::move(waveFile));
+    ReadAlert("AlarmWave", alarmWords, settings.AlarmAction, settings.AlarmWaveFile);
     // The gong cannot shut the computer down.
-    action = alarm_.GongAction();
     ReadAlert("GongWave",
               {{"On", aaWave},
                {"Sound alert", aaWave},
                {"Off", aaNone},
                {"Inactive", aaNone},
                {"Speaker alert", aaSpeaker}},
-              action, waveFile);
-    alarm_.SetGongAlert(action, std::move(waveFile));
-    action = countdown_.TimerAction();
-    ReadAlert("TimerWave", alarmWords, action, waveFile);
-    countdown_.SetTimerAlert(action, std::move(waveFile));
+              settings.GongAction, settings.GongWaveFile);
+    ReadAlert("TimerWave", alarmWords, settings.TimerAction, settings.TimerWaveFile);
 
     const TSetting coordinates = Read("Environment", "Coordinates");
-    if (coordinates.Found) {
-        TPoint position = WindowCentred ? kDesignedPosition : services_.Host.WindowPos();
-        WindowCentred = false;
-        if (auto left = coordinates.Number())
-            position.X = OnScreen(*left, screen.X, kWindowWidth);
-        if (auto top = coordinates.SecondNumber())
-            position.Y = OnScreen(*top, screen.Y, kWindowHeight);
-        services_.Host.MoveWindow(position.X, position.Y);
-    }
+    settings.CoordinatesFound = coordinates.Found;
+    settings.Left = coordinates.Found ? coordinates.Number() : std::nullopt;
+    settings.Top = coordinates.Found ? coordinates.SecondNumber() : std::nullopt;
 
     const TSetting taskSpeed = Read("System", "TaskSpeed");
-    if (taskSpeed.Found)
-        if (auto interval = taskSpeed.Number())
-            services_.Host.SetTimerInterval(*interval);
+    settings.TaskSpeed = taskSpeed.Found ? taskSpeed.Number() : std::nullopt;
 
     // Hours or minutes out of their range would never be reached on the clock and would break
     // the time arithmetic, so they count as absent like any value in the wrong form.
-    auto readHoursMinutes = [](const char* key, TClockTime& time) {
+    auto readHoursMinutes = [](const char* key, THoursMinutes& time) {
         const TSetting read = Read("Common", key);
+        time = THoursMinutes();
+        time.Found = read.Found;
         if (!read.Found)
             return;
         if (auto hours = read.Number(); hours && *hours >= 0 && *hours <= 23)
             time.Hour = std::uint16_t(*hours);
         if (auto minutes = read.SecondNumber(); minutes && *minutes >= 0 && *minutes <= 59)
             time.Minute = std::uint16_t(*minutes);
-        time.Second = 0;
-        time.Hundredth = 0;
     };
-    TClockTime time = alarm_.AlarmTime();
-    readHoursMinutes("Alarm", time);
-    alarm_.SetAlarmTime(time);
-    time = countdown_.TimerSet();
-    readHoursMinutes("Timer", time);
-    countdown_.SetTimerSet(time);
+    readHoursMinutes("Alarm", settings.AlarmTime);
+    readHoursMinutes("Timer", settings.TimerSet);
     // Once on, these two stay on until the program ends.
     if (const TSetting reload = Read("Common", "TimerReload"); reload.Found && reload.Is("On"))
-        countdown_.SetTimerReload();
+        settings.TimerReload = true;
 
-    services_.Host.SetStayOnTop(Read("System", "StayOnTop").Is("True"));
-    std::uint16_t eventDelay = alarm_.EventDelay();
+    settings.StayOnTop = Read("System", "StayOnTop").Is("True");
     if (const TSetting delay = Read("System", "EventDelay"); delay.Found)
-        ApplyNumber(eventDelay, delay.Number());
-    const bool checkOnce = Read("System", "CheckOnce").Is("True");
-
-    const bool useEvents = Read("System", "UseEvents").Is("True");
-    EditEvents1.Enabled = useEvents;
-    alarm_.SetEvents(useEvents, eventDelay, checkOnce);
-    if (useEvents && alarm_.CheckOnce() &&
-        Read("Common", "EventDate").Entry.Value == alarm_.TodayShortDate())
-        alarm_.MarkEventsDone();
-
-    secondary_.ModeLabel().SetColor(Colors.Background);
-    secondary_.TrackLabel().SetColor(Colors.Background);
-    services_.Host.RepaintWindow();
-    volume_.volumePaint();
-    bar_.buttonsPaint();
-
-    if (CurrentMode == cmCDPlayer && cd_.CDPlayState() == 0)
-        cd_.RebuildTrackOrderKeepingTrack();
+        ApplyNumber(settings.EventDelay, delay.Number());
+    if (Read("System", "CheckOnce").Is("True"))
+        settings.CheckOnce = true;
+    settings.UseEvents = Read("System", "UseEvents").Is("True");
+    settings.EventDate =
+        settings.UseEvents && settings.CheckOnce ? Read("Common", "EventDate").Entry.Value : "";
 }
