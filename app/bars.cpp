@@ -14,6 +14,10 @@ void TClock::buttonsMouseUp(TMouseButton button, int X, int Y) {
     bar_.buttonsMouseUp(button, X, Y);
 }
 
+void TClock::EndButtonHold() {
+    bar_.EndButtonHold();
+}
+
 void TClock::ButtonClick(std::uint8_t buttonSet, std::uint8_t index) {
     using Handler = void (TClock::*)();
     static constexpr Handler kClockButtons[] = {&TClock::downbuttonClick, &TClock::upbuttonClick,

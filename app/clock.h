@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +65,15 @@ public:
     void FormActivate();
     void FormDestroy();
     void Exit1Click();
-    // The session is ending: agrees and closes the window. Returns the answer.
+    // The session is about to end (it may also only be saved): agrees, and the window stays
+    // open. Returns the answer.
     bool WMQueryEndSession();
+    // The session ends: closes the window the normal way, which ends the program.
+    void WMEndSession();
     void ApplicationMinimize();
+    // The window came back from being minimised, by whatever means: face updates go on and the
+    // face shows the time at once.
+    void ApplicationRestore();
 
     // Mouse on the face: the panel, plocha, plocha2 and the two labels share these handlers.
     void plochaMouseDown(TMouseButton button);
@@ -74,6 +81,11 @@ public:
     void plochaMouseUp();
     void plochaDblClick();
     void TrayIcon1Click();
+    // Centres the window in the primary screen's usable area.
+    void CentreWindow();
+    // The window's place from "Coordinates" (either part may be missing): brought back within
+    // the primary screen's far edges, and centred when no screen would show it.
+    void PlaceWindowAt(std::optional<std::int32_t> left, std::optional<std::int32_t> top);
     // The platform repaints a surface: fill it with "Background", then call its paint handler.
     void RepaintSurface(Canvas& surface);
 
@@ -142,6 +154,9 @@ public:
     void buttonsMouseDown(TMouseButton button, int X, int Y);
     void buttonsMouseMove(TMouseButton button, int X, int Y);
     void buttonsMouseUp(TMouseButton button, int X, int Y);
+    // The held mouse button ended without a release reaching the bar (a popup took the mouse,
+    // or the grab was lost): no handler runs, and the bar is drawn flat.
+    void EndButtonHold();
 
     // ---- Clock buttons (Alarm, Stopwatch and Timer modes) ----
     void downbuttonClick();

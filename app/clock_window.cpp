@@ -2,6 +2,7 @@
 
 #include "display/seven_segment.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QSessionManager>
 
 namespace {
 
@@ -82,8 +84,12 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     clock_.FormActivate();
     // The tray icon and dialogs must not end the program when the window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { clock_.WMQueryEndSession(); });
+    // The session manager asks before a logout, and also when it only saves the session: the
+    // answer is given here, and the window closes only when the application is told to quit.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!clock_.WMQueryEndSession())
+            manager.cancel();
+    });
 }
 
 ClockWindow::~ClockWindow() {
@@ -180,11 +186,19 @@ void ClockWindow::paintEvent(QPaintEvent* event) {
 
 void ClockWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // However the window was minimised, it goes to the notification area where there is one.
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized) {
+        // However the window was minimised, it goes to the notification area where there is one.
         clock_.ApplicationMinimize();
         if (trayIcon_.isSystemTrayAvailable())
             QMetaObject::invokeMethod(this, &QWidget::hide, Qt::QueuedConnection);
+    } else if (!isMinimized() && wasMinimized) {
+        // Restored from the taskbar, by the window manager or from the notification area.
+        clock_.ApplicationRestore();
+        Present();
     }
 }
 
@@ -201,43 +215,44 @@ ClockWindow::Area ClockWindow::AreaAt(QPoint point) const {
     return Area::Face;
 }
 
-void ClockWindow::Dispatch(QMouseEvent* event, bool press) {
+void ClockWindow::Dispatch(QMouseEvent* event, MouseAction action) {
+    if (action == MouseAction::Move && event->buttons() == Qt::NoButton)
+        EndMouseHold(); // the release went elsewhere
     const QPoint at = event->position().toPoint();
     const TMouseButton button = ToMouseButton(event->button());
     // While a mouse button is held, the area it went down on gets every move and the release.
     const Area area = buttonHeld_ ? captured_ : AreaAt(at);
     const int barX = at.x() - (area == Area::Volume ? kVolumeArea.x() : kButtonsArea.x());
     const int barY = at.y() - (area == Area::Volume ? kVolumeArea.y() : kButtonsArea.y());
-    const QEvent::Type type = event->type();
 
-    if (press) {
+    if (action == MouseAction::Down) {
         buttonHeld_ = true;
         captured_ = area;
-    } else if (type == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton) {
+    } else if (action == MouseAction::Up && event->buttons() == Qt::NoButton) {
         buttonHeld_ = false;
     }
 
     switch (area) {
     case Area::Face:
-        if (type == QEvent::MouseButtonPress)
+        if (action == MouseAction::Down)
             clock_.plochaMouseDown(button);
-        else if (type == QEvent::MouseMove)
+        else if (action == MouseAction::Move)
             clock_.plochaMouseMove();
         else
             clock_.plochaMouseUp();
         break;
     case Area::Buttons:
-        if (type == QEvent::MouseButtonPress)
+        if (action == MouseAction::Down)
             clock_.buttonsMouseDown(button, barX, barY);
-        else if (type == QEvent::MouseMove)
+        else if (action == MouseAction::Move)
             clock_.buttonsMouseMove(button, barX, barY);
         else
             clock_.buttonsMouseUp(button, barX, barY);
         break;
     case Area::Volume:
-        if (type == QEvent::MouseButtonPress)
+        if (action == MouseAction::Down)
             clock_.volumeMouseDown(button, barX, barY);
-        else if (type == QEvent::MouseMove)
+        else if (action == MouseAction::Move)
             clock_.volumeMouseMove(button, barX, barY);
         else
             clock_.volumeMouseUp(button, barX, barY);
@@ -246,24 +261,37 @@ void ClockWindow::Dispatch(QMouseEvent* event, bool press) {
     Present();
 }
 
+void ClockWindow::EndMouseHold() {
+    if (!buttonHeld_)
+        return;
+    buttonHeld_ = false;
+    clock_.EndButtonHold();
+    if (captured_ == Area::Volume)
+        clock_.volumeMouseUp(TMouseButton::mbLeft, 0, 0);
+    else if (captured_ == Area::Face && clock_.Dragging)
+        clock_.plochaMouseUp();
+    Present();
+}
+
 void ClockWindow::mousePressEvent(QMouseEvent* event) {
-    Dispatch(event, true);
+    Dispatch(event, MouseAction::Down);
 }
 
 void ClockWindow::mouseMoveEvent(QMouseEvent* event) {
-    Dispatch(event, false);
+    Dispatch(event, MouseAction::Move);
 }
 
 void ClockWindow::mouseReleaseEvent(QMouseEvent* event) {
-    Dispatch(event, false);
+    Dispatch(event, MouseAction::Up);
 }
 
+// Qt reports the second press of a double click as a double click, and its release as usual.
 void ClockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (AreaAt(event->position().toPoint()) == Area::Face) {
+    if (!buttonHeld_ && AreaAt(event->position().toPoint()) == Area::Face) {
         clock_.plochaDblClick();
         Present();
     } else {
-        Dispatch(event, true); // a second press on a bar
+        Dispatch(event, MouseAction::Down); // on a bar it is a second press, nothing more
     }
 }
 
@@ -271,10 +299,18 @@ void ClockWindow::Close() {
     close();
 }
 
-TPoint ClockWindow::ScreenSize() const {
+TRect ClockWindow::PrimaryScreenArea() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->geometry().size() : QSize(0, 0);
-    return {size.width(), size.height()};
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+bool ClockWindow::OnAnyScreen(const TRect& area) const {
+    const QRect window(area.Left, area.Top, area.Right - area.Left, area.Bottom - area.Top);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
+        return screen->geometry().intersects(window);
+    });
 }
 
 TPoint ClockWindow::CursorPos() const {
@@ -351,12 +387,14 @@ void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {
         });
     }
     popup.exec(QPoint(x, y));
+    EndMouseHold(); // the popup took the release
     Present();
 }
 
 void ClockWindow::ShowMessage(std::string_view text) {
     QMessageBox::information(this, "Chronella",
                              QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
+    EndMouseHold(); // the message box took the release
 }
 
 void ClockWindow::ProcessMessages() {

@@ -30,7 +30,8 @@ public:
     // WindowHost
     void Terminate(int exitCode) override;
     void Close() override;
-    TPoint ScreenSize() const override;
+    TRect PrimaryScreenArea() const override;
+    bool OnAnyScreen(const TRect& area) const override;
     TPoint CursorPos() const override;
     TPoint WindowPos() const override;
     void MoveWindow(int left, int top) override;
@@ -55,6 +56,7 @@ protected:
 private:
     // The areas of the panel with mouse handlers of their own; the rest is the face.
     enum class Area { Face, Buttons, Volume };
+    enum class MouseAction { Down, Move, Up };
     struct Surface {
         Canvas* Pixels;
         QPoint Origin;
@@ -71,7 +73,11 @@ private:
     void SetUpTrayIcon();
     Area AreaAt(QPoint point) const;
     // Runs a mouse handler, then shows what it drew.
-    void Dispatch(QMouseEvent* event, bool press);
+    void Dispatch(QMouseEvent* event, MouseAction action);
+    // The held mouse button went up where the window could not see it (a popup or another
+    // program took the mouse): what the press began ends, and moves reach the area under the
+    // mouse again.
+    void EndMouseHold();
 
     TClock clock_;
     std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them

@@ -8,12 +8,6 @@
 
 namespace {
 
-// A coordinate beyond the screen's far edge (less than 10 pixels of the window left on it)
-// brings the window back flush with that edge.
-int OnScreen(int position, int screen, int size) {
-    return position > screen - 10 ? screen - size : position;
-}
-
 // An "Alarm" or "Timer" key read over the time held.
 TClockTime WithHoursMinutes(TClockTime time, const THoursMinutes& read) {
     if (!read.Found)
@@ -28,8 +22,6 @@ TClockTime WithHoursMinutes(TClockTime time, const THoursMinutes& read) {
 } // namespace
 
 void TClock::LoadSettings() {
-    const TPoint screen = services_.Host.ScreenSize();
-
     // What is absent from the file keeps the value held.
     TSettings settings;
     settings.Colors = Colors;
@@ -67,15 +59,8 @@ void TClock::LoadSettings() {
     alarm_.SetGongAlert(settings.GongAction, std::move(settings.GongWaveFile));
     countdown_.SetTimerAlert(settings.TimerAction, std::move(settings.TimerWaveFile));
 
-    if (settings.CoordinatesFound) {
-        TPoint position = WindowCentred ? kDesignedPosition : services_.Host.WindowPos();
-        WindowCentred = false;
-        if (settings.Left)
-            position.X = OnScreen(*settings.Left, screen.X, kWindowWidth);
-        if (settings.Top)
-            position.Y = OnScreen(*settings.Top, screen.Y, kWindowHeight);
-        services_.Host.MoveWindow(position.X, position.Y);
-    }
+    if (settings.CoordinatesFound)
+        PlaceWindowAt(settings.Left, settings.Top);
 
     if (settings.TaskSpeed)
         services_.Host.SetTimerInterval(*settings.TaskSpeed);

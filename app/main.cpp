@@ -3,11 +3,14 @@
 #include "app/clock_window.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
-#include "platform/clock_source.h"
+#include "audio/wave_player.h"
 #include "media/media_device.h"
+#include "platform/clock_source.h"
+#include "platform/control_client.h"
+#include "platform/control_server.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
-#include "audio/wave_player.h"
+#include "platform/time_zone_watcher.h"
 #include "timekeeping/bleep_int.h"
 
 #include <cstdio>
@@ -59,9 +62,12 @@ int Screenshot(ClockWindow& window, const char* file) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--send") == 0)
+        return SendMacroCommand(argv[2]);
     TOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: chronella [--screenshot FILE.png] [--cd-image DISC.cue]\n"
+                             "       chronella --send MACRO\n"
                              "  --cd-image  play a disc image; the .bin beside the .cue with the\n"
                              "              same name holds its audio\n");
         return 2;
@@ -74,6 +80,7 @@ int main(int argc, char* argv[]) {
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Chronella");
+    const TimeZoneWatcher timeZone; // the face, alarm and gong follow a change of zone
 
     if (options.CdImage)
         SetCdImage(options.CdImage);
@@ -89,7 +96,12 @@ int main(int argc, char* argv[]) {
     ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia());
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
-    CloseOnTerminationSignals([&window] { window.Clock().WMQueryEndSession(); });
+    std::string controlError; // macros are answered but not yet acted on
+    const auto control = ControlServer::ListenForThisProgram(
+        [](const auto&) { return std::optional<std::string>("not available yet"); }, controlError);
+    if (!control)
+        std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
+    CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     return QApplication::exec();
 }

@@ -26,10 +26,8 @@ void TClock::FormActivate() {
         media_.PlayerClick();
 
     FaceUpdatesEnabled = true;
-    if (WindowCentred) {
-        const TPoint screen = services_.Host.ScreenSize();
-        services_.Host.MoveWindow((screen.X - kWindowWidth) / 2, (screen.Y - kWindowHeight) / 2);
-    }
+    if (WindowCentred)
+        CentreWindow();
 }
 
 void TClock::FormDestroy() {
@@ -42,8 +40,11 @@ void TClock::Exit1Click() {
 }
 
 bool TClock::WMQueryEndSession() {
-    services_.Host.Close();
     return true;
+}
+
+void TClock::WMEndSession() {
+    services_.Host.Close();
 }
 
 void TClock::ApplicationMinimize() {

@@ -1,5 +1,7 @@
 #include "audio/alsa_mixer.h"
 
+#include "audio/line_short_name.h"
+
 #include <algorithm>
 #include <alsa/asoundlib.h>
 #include <cmath>
@@ -14,7 +16,6 @@ namespace {
 
 constexpr int MaxLevel = 65535;
 constexpr std::size_t NameLimit = 64;
-constexpr std::size_t ShortNameLimit = 16;
 
 // What the mixer keeps of one playback element; refreshed when the element's info changes.
 struct Line {
@@ -44,7 +45,7 @@ Line Describe(snd_mixer_elem_t* elem) {
     const std::string name = snd_mixer_selem_get_name(elem);
     const unsigned index = snd_mixer_selem_get_index(elem);
     line.Name = MixerLineName(name, index, NameLimit);
-    line.ShortName = MixerLineName(name, index, ShortNameLimit);
+    line.ShortName = LineShortName(line.Name);
     ReadCapabilities(line);
     return line;
 }
@@ -194,8 +195,13 @@ int AlsaMixer::DestinationCount() const {
     return state_->Handle ? 1 : 0;
 }
 
+// Only a mixer with a "Master" element has a master line to offer; without one the destination
+// has another name, so that no "MASTER" item stands for a line that does nothing.
 std::string AlsaMixer::DestinationName(int destination) const {
-    return state_->Handle && destination == 0 ? "Volume Control" : "";
+    if (!state_->Handle || destination != 0) {
+        return "";
+    }
+    return state_->Master.Elem ? "Volume Control" : "Playback";
 }
 
 int AlsaMixer::LineCount(int destination) const {

@@ -1,6 +1,7 @@
 // The ALSA mixer through the simple mixer API. An ALSA mixer that opens is one device with one
-// destination, "Volume Control": its master line is the "Master" element and its source lines are
-// the other playback elements in the mixer's order. Change events are read from the mixer's poll
+// destination: "Volume Control", whose master line is the "Master" element, or "Playback" without
+// a master line when the mixer has no such element. Its source lines are the other playback
+// elements in the mixer's order. Change events are read from the mixer's poll
 // descriptors on the Qt event loop of the thread that creates the object, which must have one.
 #pragma once
 

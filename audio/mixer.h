@@ -31,7 +31,7 @@ public:
     // Source lines of a destination, not counting its master line.
     virtual int LineCount(int destination) const = 0;
     virtual std::string LineName(int destination, int line) const = 0;      // at most 64 characters
-    virtual std::string LineShortName(int destination, int line) const = 0; // at most 16 characters
+    virtual std::string LineShortName(int destination, int line) const = 0; // at most 10 characters
 
     virtual TMixerLevels ReadLevels(int destination, int line) = 0;
     // Levels are clamped to 0..65535; a single-channel line takes `left`. A mute of -1 leaves the

@@ -210,3 +210,11 @@ void TButtonBar::EndHighlightAfterTimeOut(std::uint16_t second) {
     if (ButtonHoverSecond_ != 60 && std::abs(int(second) - int(ButtonHoverSecond_)) > 2)
         buttonsPaint();
 }
+
+void TButtonBar::EndButtonHold() {
+    if (!ButtonHeld_)
+        return;
+    ButtonHeld_ = false;
+    HoveredButton_ = 0;
+    buttonsPaint();
+}

@@ -41,6 +41,9 @@ public:
     void buttonsMouseDown(TMouseButton button, int X, int Y);
     void buttonsMouseMove(TMouseButton button, int X, int Y, std::uint16_t faceSecond);
     void buttonsMouseUp(TMouseButton button, int X, int Y);
+    // The held mouse button ended without a release reaching the bar (a popup took the mouse,
+    // or the grab was lost): no handler runs, and the bar is drawn flat.
+    void EndButtonHold();
     // The tick: a highlight more than two seconds old goes flat again.
     void EndHighlightAfterTimeOut(std::uint16_t second);
 

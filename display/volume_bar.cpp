@@ -156,12 +156,20 @@ void TVolumeBar::BuildVolumeMenu() {
         addItem(std::size_t(line) + 1, std::move(caption));
     }
 
-    // Without a "Volume Control" slot 0 stays empty; the bar then starts on the first line the
-    // menu lists, so that it never shows a line the menu does not offer.
-    const auto first = std::find_if(VolumeMenuItems_.begin(), VolumeMenuItems_.end(),
-                                    [](const TMenuItem* item) { return item != nullptr; });
-    VolumeLine_ = first == VolumeMenuItems_.end() ? std::uint16_t(65535)
-                                                  : std::uint16_t(first - VolumeMenuItems_.begin());
+    // Without a "Volume Control" slot 0 stays empty. The bar starts on the first line the menu
+    // lists that has a volume, else on the first line listed, so that it never shows a line the
+    // menu does not offer.
+    const auto firstSlot = [&](bool withVolume) {
+        for (std::size_t slot = 0; slot < VolumeMenuItems_.size(); ++slot) {
+            if (VolumeMenuItems_[slot] &&
+                (!withVolume || mixer.ReadLevels(MixerDestination_, int(slot) - 1).Left != -1))
+                return std::uint16_t(slot);
+        }
+        return std::uint16_t(65535);
+    };
+    VolumeLine_ = firstSlot(true);
+    if (VolumeLine_ == 65535)
+        VolumeLine_ = firstSlot(false);
     VolumeBusy_ = false;
     mixer.SetChangeHandler([this] { MixerControlChange(); });
 }

@@ -16,6 +16,15 @@ constexpr std::int64_t kMaxCell = 1 << 15;
 
 } // namespace
 
+std::size_t BitmapFont::Glyph(char32_t c) const {
+    if (c < DirectGlyphs)
+        return c;
+    const auto found = std::lower_bound(ExtraCodePoints.begin(), ExtraCodePoints.end(), c);
+    if (found == ExtraCodePoints.end() || *found != c)
+        return 0;
+    return DirectGlyphs + std::size_t(found - ExtraCodePoints.begin());
+}
+
 const BitmapFont& FontForName(std::string_view faceName) {
     if (EqualIgnoringCase(faceName, "Small font") || EqualIgnoringCase(faceName, "Small fonts"))
         return kSmallFont;

@@ -3,18 +3,29 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
-// One font: a glyph for each of the 256 byte values, read as Central European (code page 1250)
-// text. Bytes without a glyph of their own, control bytes among them, show a hollow box.
+// One font: glyphs for the characters U+0000 to U+017F (ASCII, Latin-1 and Latin Extended-A) and
+// the other characters of the Central European code page 1250. Characters without a glyph of
+// their own, control characters among them, show a hollow box.
 struct BitmapFont {
+    // Glyphs below this index are those of the code point of the same number.
+    static constexpr char32_t DirectGlyphs = 0x180;
+
     int Rows;                    // rows of every glyph, top row first
     int Descent;                 // of those, the rows below the baseline
-    const std::uint8_t* Advance; // per byte: pixels from this glyph to the next, spacing included
-    const std::uint8_t* Bits;    // per byte, Rows bytes; bit 7 is the leftmost column
+    const std::uint8_t* Advance; // per glyph: pixels from it to the next, spacing included
+    const std::uint8_t* Bits;    // per glyph, Rows bytes; bit 7 is the leftmost column
+    // The code points of the glyphs from DirectGlyphs on, ascending.
+    std::span<const char32_t> ExtraCodePoints;
 
-    int GlyphAdvance(unsigned char c) const { return Advance[c]; }
-    std::uint8_t RowBits(unsigned char c, int row) const { return Bits[c * Rows + row]; }
+    int GlyphAdvance(char32_t c) const { return Advance[Glyph(c)]; }
+    std::uint8_t RowBits(char32_t c, int row) const { return Bits[Glyph(c) * Rows + row]; }
+
+private:
+    // The glyph's index; that of code point 0, a box, for characters the font lacks.
+    std::size_t Glyph(char32_t c) const;
 };
 
 // The small proportional font (about 6 pixels high) and the 13-pixel "System" font.

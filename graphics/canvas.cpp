@@ -1,6 +1,7 @@
 #include "graphics/canvas.h"
 
 #include "graphics/bitmap_font.h"
+#include "graphics/text_decoding.h"
 
 #include <algorithm>
 #include <climits>
@@ -265,10 +266,10 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
     const i64 firstRow = std::max({i64(0), y - glyphTop, -glyphTop});
     const i64 endRow = std::min<i64>(font.Rows, height_ - glyphTop);
     i64 penX = x;
-    for (const char ch : text) {
+    for (std::size_t at = 0; at < text.size();) {
         if (penX >= width_)
             break;
-        const auto c = static_cast<unsigned char>(ch);
+        const char32_t c = NextCharacter(text, at);
         const int advance = font.GlyphAdvance(c);
         if (penX + advance > 0) {
             Fill(penX, y, penX + advance, y + cell, Brush);
@@ -290,8 +291,8 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
 int Canvas::TextWidth(std::string_view text) const {
     const BitmapFont& font = FontForName(Font.Name);
     i64 width = 0;
-    for (const char ch : text)
-        width += font.GlyphAdvance(static_cast<unsigned char>(ch));
+    for (std::size_t at = 0; at < text.size();)
+        width += font.GlyphAdvance(NextCharacter(text, at));
     return int(std::min<i64>(width, INT_MAX));
 }
 

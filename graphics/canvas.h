@@ -63,6 +63,7 @@ public:
     // centre, that has a side neighbour outside it.
     void RoundRect(int x1, int y1, int x2, int y2, int w, int h);
     // The text's cell, top-left at (x, y), filled with the brush colour, glyphs in the font colour.
+    // The text is UTF-8; bytes that are not are read as code page 1250 (see NextCharacter).
     // The glyphs' baseline lies the font's descent above the cell's bottom; a taller cell adds
     // room above them, a shorter one cuts their top.
     void TextOut(int x, int y, std::string_view text);

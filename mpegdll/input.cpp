@@ -3,6 +3,33 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A descriptor of the file for reading, or -1 when it cannot be opened or is not a regular file.
+// Anything else could wait for ever (a FIFO without a writer, a terminal) or never end (a device),
+// and a device may act on being opened, so the name is looked at before it is opened; the open
+// itself does not wait, and what it opened is checked again in case the name changed in between.
+int OpenRegularFile(const char* fileName) {
+    struct stat info {};
+    if (fileName == nullptr || stat(fileName, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    const int file = open(fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) {
+        return -1;
+    }
+    if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(file, F_SETFL, 0) != 0) {
+        close(file);
+        return -1;
+    }
+    return file;
+}
+
+} // namespace
 
 int Input::Begin() {
     Close();
@@ -27,7 +54,8 @@ int Input::OpenFile(const char* fileName) {
     if (const int error = Begin(); error != 0) {
         return error;
     }
-    if (fileName == nullptr || mpg123_open(handle_, fileName) != MPG123_OK) {
+    file_ = OpenRegularFile(fileName);
+    if (file_ < 0 || mpg123_open_fd(handle_, file_) != MPG123_OK) {
         Close();
         return MPEG_ERR_INPUT;
     }
@@ -70,7 +98,7 @@ int Input::OpenStream(const StreamCallbacks& callbacks) {
 }
 
 // Reads the first frame's format and fixes the output to it (libmpg123 converts later changes),
-// then measures the length.
+// then counts the frames of an input that can seek.
 int Input::Prepare() {
     int encoding = 0;
     if (mpg123_getformat(handle_, &rate_, &channels_, &encoding) != MPG123_OK || rate_ <= 0) {
@@ -82,22 +110,28 @@ int Input::Prepare() {
     mpg123_frameinfo2 info{};
     mpg123_info2(handle_, &info);
     layer_ = info.layer;
-    // Without a length from a header (LAME and Xing tags give one, right within a frame), count
-    // the frames; that reads the whole stream.
-    long accurate = 0;
-    double unused = 0;
-    mpg123_getstate(handle_, MPG123_ACCURATE, &accurate, &unused);
-    if (seekable_ && accurate == 0) {
-        mpg123_scan(handle_);
+    // A header (Xing, LAME) may tell the length, or it may be missing or wrong; reading every frame
+    // header gives the exact length and lets every seek land on its sample. It reads the whole
+    // stream once, but decodes nothing.
+    if (seekable_ && mpg123_scan(handle_) != MPG123_OK) {
+        Close();
+        return MPEG_ERR_INPUT;
     }
-    length_ = std::max<off_t>(mpg123_length(handle_), 0);
     return 0;
+}
+
+std::int64_t Input::Length() {
+    return std::max<off_t>(mpg123_length(handle_), 0);
 }
 
 void Input::Close() {
     if (handle_ != nullptr) {
         mpg123_delete(handle_);
         handle_ = nullptr;
+    }
+    if (file_ >= 0) {
+        close(file_);
+        file_ = -1;
     }
     if (fromStream_ && callbacks_.close != nullptr) {
         callbacks_.close(callbacks_.user, context_);
@@ -109,7 +143,6 @@ void Input::Close() {
     rate_ = 0;
     channels_ = 0;
     layer_ = 0;
-    length_ = 0;
 }
 
 int Input::Bitrate() const {
@@ -140,7 +173,7 @@ std::int64_t Input::SeekSample(std::int64_t sample) {
         return -1;
     }
     const off_t landed =
-        mpg123_seek(handle_, std::clamp<std::int64_t>(sample, 0, length_), SEEK_SET);
+        mpg123_seek(handle_, std::clamp<std::int64_t>(sample, 0, Length()), SEEK_SET);
     return landed < 0 ? -1 : landed;
 }
 

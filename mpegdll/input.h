@@ -35,7 +35,9 @@ public:
     int Channels() const { return channels_; }
     int Layer() const { return layer_; }
     int Bitrate() const; // kbit/s of the last frame decoded
-    std::int64_t LengthSamples() const { return length_; }
+    // Samples per channel: exact for an input that can seek, whose frames are all counted when it
+    // is opened; otherwise an estimate from the size and the frames read so far.
+    std::int64_t Length();
 
     // The next frame's samples, valid until the next call; false at the end or on a read error.
     bool NextFrame(const unsigned char*& audio, std::size_t& bytes);
@@ -55,9 +57,9 @@ private:
     bool fromStream_ = false;
     StreamCallbacks callbacks_{};
     void* context_ = nullptr; // the stream owner's value from its open callback
+    int file_ = -1;           // the open file, when not a stream
     bool seekable_ = false;
     long rate_ = 0;
     int channels_ = 0;
     int layer_ = 0;
-    std::int64_t length_ = 0; // samples per channel
 };

@@ -45,6 +45,8 @@ int Player::Opened(int error) {
     endSample_ = 0;
     std::lock_guard lock(mutex_);
     mode_ = MPEG_MODE_OPEN;
+    length_ = input_.Length();
+    lengthCounted_ = input_.Seekable();
     return 0;
 }
 
@@ -171,6 +173,8 @@ int Player::Close() {
     std::lock_guard lock(mutex_);
     mode_ = MPEG_MODE_NONE;
     played_ = 0;
+    length_ = 0;
+    lengthCounted_ = false;
     ended_ = nullptr;
     rewind_ = false;
     return 0;
@@ -205,7 +209,7 @@ int Player::Seek(std::int32_t positionMs) {
         if (!input_.Seekable()) {
             return MPEG_ERR_NONSEEKABLE;
         }
-        target = std::clamp<std::int64_t>(ToSamples(positionMs), 0, input_.LengthSamples());
+        target = std::clamp<std::int64_t>(ToSamples(positionMs), 0, length_);
         if (mode_ == MPEG_MODE_PLAYING) {
             seekTo_ = target;
             played_ = target;
@@ -243,7 +247,8 @@ std::int32_t Player::PositionMs() const {
 }
 
 std::int32_t Player::LengthMs() const {
-    return rate_ > 0 ? ToInt32(input_.LengthSamples() * 1000 / rate_) : 0;
+    std::lock_guard lock(mutex_);
+    return rate_ > 0 ? ToInt32(length_ * 1000 / rate_) : 0;
 }
 
 std::int64_t Player::ToSamples(std::int32_t ms) const {
@@ -251,10 +256,12 @@ std::int64_t Player::ToSamples(std::int32_t ms) const {
 }
 
 void Player::Run() {
+    bool estimated = false;
     {
         std::lock_guard lock(mutex_);
         threadId_ = gettid();
         ApplyThreadPriority(threadId_, priority_);
+        estimated = !lengthCounted_;
     }
     const std::size_t sampleBytes = 2 * static_cast<std::size_t>(input_.Channels());
     bool reachedEnd = false;
@@ -275,9 +282,15 @@ void Player::Run() {
         std::size_t bytes = 0;
         if (!input_.NextFrame(audio, bytes)) {
             reachedEnd = true;
+            if (estimated) { // the whole stream has been read: its length is known now
+                std::lock_guard lock(mutex_);
+                length_ = played_;
+                lengthCounted_ = true;
+            }
             break;
         }
         bitrate_ = input_.Bitrate();
+        const std::int64_t estimate = estimated ? input_.Length() : 0;
         std::int64_t samples = static_cast<std::int64_t>(bytes / sampleBytes);
         if (endSample_ > 0 && position + samples >= endSample_) {
             samples = std::max<std::int64_t>(endSample_ - position, 0);
@@ -293,6 +306,9 @@ void Player::Run() {
         }
         if (!seekTo_) {
             played_ += samples;
+        }
+        if (estimated) {
+            length_ = std::max(estimate, played_);
         }
     }
     Finish(reachedEnd);

@@ -65,6 +65,8 @@ private:
     Command command_ = Command::Stop;
     std::int32_t mode_ = MPEG_MODE_NONE;
     std::int64_t played_ = 0;            // samples per channel from the start of the stream
+    std::int64_t length_ = 0;            // samples per channel, never below played_
+    bool lengthCounted_ = false;         // else an estimate, refined while the stream is read
     std::optional<std::int64_t> seekTo_; // a seek the thread has yet to make
     MpegBool* ended_ = nullptr;          // the caller's flag, set when the end is reached
     bool rewind_ = false;                // stopped or ended: back to the start before playing

@@ -34,6 +34,10 @@ public:
                                                             const std::string& original) = 0;
     // Atomically puts from in place of to.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // Removes a file (a link itself, not what it points at).
+    virtual bool Remove(const std::string& name) = 0;
+    // Whether this process may write the file, as the system decides when it is opened.
+    virtual bool MayWrite(const std::string& name) = 0;
     // The file a name finally refers to through symbolic links; the name itself when it is not
     // a link or its target cannot be found.
     virtual std::string ResolveLinks(const std::string& name) = 0;

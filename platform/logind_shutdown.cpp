@@ -4,16 +4,21 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QString>
 
 namespace {
 
+// The request goes out without waiting for its answer: polkit may ask the user for a password
+// for as long as the call's time-out, and the clock must go on meanwhile. Nothing is done with
+// the answer; a shut-down that goes ahead ends the program through the session's end.
 class LogindShutdown final : public SystemShutdown {
 public:
     explicit LogindShutdown(std::optional<std::string> busAddress)
         : busAddress_(std::move(busAddress)), connectionName_(NewConnectionName()) {}
 
     ~LogindShutdown() override {
+        delete pending_;
         if (busAddress_)
             QDBusConnection::disconnectFromBus(connectionName_);
     }
@@ -21,6 +26,9 @@ public:
     LogindShutdown& operator=(const LogindShutdown&) = delete;
 
     bool RequestPowerOff() override {
+        // One request at a time, so that polkit does not ask twice.
+        if (pending_)
+            return true;
         QDBusConnection bus =
             busAddress_ ? QDBusConnection::connectToBus(QString::fromStdString(*busAddress_),
                                                         connectionName_)
@@ -33,7 +41,12 @@ public:
         // Interactive, so that polkit may ask the user instead of refusing outright.
         call << true;
         call.setInteractiveAuthorizationAllowed(true);
-        return bus.call(call).type() == QDBusMessage::ReplyMessage;
+        pending_ = new QDBusPendingCallWatcher(bus.asyncCall(call));
+        QObject::connect(pending_, &QDBusPendingCallWatcher::finished, pending_, [this] {
+            pending_->deleteLater();
+            pending_ = nullptr;
+        });
+        return true;
     }
 
 private:
@@ -44,6 +57,7 @@ private:
 
     std::optional<std::string> busAddress_;
     QString connectionName_;
+    QDBusPendingCallWatcher* pending_ = nullptr; // the request waiting for its answer
 };
 
 } // namespace

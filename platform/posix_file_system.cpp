@@ -107,6 +107,12 @@ public:
         return rename(from.c_str(), to.c_str()) == 0;
     }
 
+    bool Remove(const std::string& name) override { return unlink(name.c_str()) == 0; }
+
+    bool MayWrite(const std::string& name) override {
+        return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+
     std::string ResolveLinks(const std::string& name) override {
         struct stat st {};
         if (lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {

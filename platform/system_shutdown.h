@@ -8,8 +8,10 @@
 class SystemShutdown {
 public:
     virtual ~SystemShutdown() = default;
-    // Requests a power-off, letting the system ask the user for authorisation; true when the
-    // request was accepted.
+    // Requests a power-off, letting the system ask the user for authorisation, and returns at
+    // once: true when the request went out (or one is still waiting for its answer), false when
+    // it could not be sent. The system's answer arrives later on the event loop; a refusal
+    // leaves everything as it was.
     virtual bool RequestPowerOff() = 0;
 };
 

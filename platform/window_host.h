@@ -7,6 +7,14 @@
 
 #include <string_view>
 
+// An area of the screen: Right and Bottom lie just outside it.
+struct TRect {
+    int Left;
+    int Top;
+    int Right;
+    int Bottom;
+};
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
@@ -15,7 +23,11 @@ public:
     // Closes the window the normal way, which ends the program.
     virtual void Close() = 0;
 
-    virtual TPoint ScreenSize() const = 0; // the primary screen's width and height
+    // The part of the primary screen that windows may use (without panels and docks), with its
+    // origin: the primary screen need not start at 0, 0.
+    virtual TRect PrimaryScreenArea() const = 0;
+    // Whether any pixel of the area lies on some screen.
+    virtual bool OnAnyScreen(const TRect& area) const = 0;
     virtual TPoint CursorPos() const = 0;
     virtual TPoint WindowPos() const = 0; // left, top
     virtual void MoveWindow(int left, int top) = 0;

@@ -17,6 +17,8 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcdio-dev libmpg123-dev
     # headless test tools: X server, input driving, sound server, fixtures, reference clock
     xvfb xauth xdotool x11-apps pulseaudio pulseaudio-utils lame sox mpg123 dbus twolame
+    # a small window manager that minimises and restores windows under Xvfb
+    twm
 )
 
 install_missing() {
@@ -55,6 +57,7 @@ case "${1:-run}" in
 run)
     shift || true
     configure build
+    # The clock's target brings the libraries it loads, built beside it in build/app.
     cmake --build build --target chronella
     exec build/app/chronella "$@"
     ;;

@@ -1,14 +1,15 @@
 // The settings file: reads and writes single entries of an 8-bit key-and-value text file with
-// sections. Nothing is cached; every call opens, scans and closes the file. Failures are never
-// raised, only recorded in a one-byte last-error code:
+// sections. Outside a load nothing is cached: every call opens, scans and closes the file. Within
+// a load (IniLoadScope) the file is read once and all reads answer from that reading. Failures
+// are never raised, only recorded in a one-byte last-error code:
 //   0  read: the key was found
 //   1  read, write: the settings file cannot be opened for reading (a write first creates it
 //      empty where nothing of that name exists)
 //   2  write: the temporary file cannot be created
 //   3  write: an error while copying into the temporary file, flushing it to disk or closing it
-//   4  no longer set: the old file is never deleted, the new one replaces it in one rename
+//   4  write: the user may not write the settings file (it is never replaced then)
 //   5  read: the section or the key is not there; write: the rename into place failed
-// A failed write leaves the settings file as it was.
+// A failed write leaves the settings file as it was and no temporary file behind.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,18 @@ struct TIniEntry {
     std::string SecondValue;
 };
 
+// A load of many settings: while one is open, the first read reads the whole file and every
+// read answers from that reading, with the results reading the file each time would give, as
+// nothing else writes the file during a load. A write within the load is seen by the reads after
+// it. Loads may nest; the reading is dropped when the outermost one closes.
+class IniLoadScope {
+public:
+    IniLoadScope();
+    ~IniLoadScope();
+    IniLoadScope(const IniLoadScope&) = delete;
+    IniLoadScope& operator=(const IniLoadScope&) = delete;
+};
+
 // Sets the settings file used by all later calls, as given (no folder is added).
 void IniSetFileName(const std::string& name);
 
@@ -29,7 +42,7 @@ void IniSetFileName(const std::string& name);
 TIniEntry IniReadValue(const std::string& section, const std::string& key);
 
 // Writes key=value[,second] as the first line of section, dropping the key's old lines there and
-// appending the section when it is missing. Sets the last error to 1, 2, 3 or 5 on a failure
+// appending the section when it is missing. Sets the last error to 1 to 5 on a failure
 // and leaves it unchanged on success.
 void IniWriteValue(const std::string& section, const std::string& key, const std::string& value,
                    const std::string& second);

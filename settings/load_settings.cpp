@@ -117,6 +117,7 @@ void ReadAlert(const char* key, std::initializer_list<TActionWord> words, TAlert
 } // namespace
 
 void ReadSettings(TSettings& settings, bool readMixerLocks) {
+    const IniLoadScope load; // the file is read once for all the keys below
     IniSetFileName("clock.ini");
 
     ReadColors(settings.Colors);

@@ -1,4 +1,5 @@
 #include "audio/alsa_mixer.h"
+#include "audio/line_short_name.h"
 #include "tests/fake_mixer.h"
 #include "tests/pulse_mixer_fixture.h"
 
@@ -82,6 +83,35 @@ TEST(MixerLineNames, IndexIsAppendedAndNamesAreCutAtWholeCharacters) {
     }
 }
 
+// Short names fit the bar's frame: at most ten characters, the words abbreviated longest first,
+// then run together, then cut; the index stays.
+TEST(MixerLineNames, ShortNamesHaveAtMostTenCharacters) {
+    struct Case {
+        const char* Name;
+        const char* Short;
+    };
+    const Case cases[] = {
+        {"Master", "Master"},
+        {"Headphone", "Headphone"},
+        {"Lautst\xC3\xA4rke", "Lautst\xC3\xA4rke"}, // ten characters in eleven bytes
+        {"Bass Speaker", "Bass Spkr"},
+        {"Headphone Mic", "Hdphn Mic"},
+        {"Internal Speaker", "IntrnlSpkr"},
+        {"Front Mic Boost", "FrntMicBst"},
+        {"IEC958 Default PCM", "IEC958Dflt"},
+        {"Surround Channel Mixer", "SrndChnlMx"},
+        {"Surround Channel Mixer 12", "SrndChn 12"},
+        {"Gro\xC3\x9F"
+         "e Lautst\xC3\xA4rke",
+         "Gr\xC3\x9FLtst\xC3\xA4rk"},
+        {"A B C D E F G H I J K", "ABCDEFGHIJ"},
+        {"x 123456789012", "x123456789"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LineShortName(c.Name), c.Short) << c.Name;
+    }
+}
+
 // The fake stands in for the real mixer in other tests, so both must treat writes alike. Line
 // `stereo` has two channels and a mute switch, line `mono` one channel and no switch.
 void ExpectWritesReadBackAsTheRealMixerDoes(Mixer& mixer, int stereo, int mono) {
@@ -129,8 +159,23 @@ TEST_F(AlsaMixerTest, SourceLinesAreTheOtherPlaybackElements) {
     ASSERT_EQ(mixer.LineCount(0), 2);
     EXPECT_EQ(mixer.LineName(0, 0), "PCM");
     EXPECT_EQ(mixer.LineName(0, 1), "Surround Channel Mixer");
-    EXPECT_EQ(mixer.LineShortName(0, 1), "Surround Channel");
+    EXPECT_EQ(mixer.LineShortName(0, 1), "SrndChnlMx");
     EXPECT_EQ(mixer.ReadLevels(0, 0), (TMixerLevels{65535, -1, -1}));
+}
+
+// Without a "Master" element there is no master line to offer, and the destination is not the
+// one that gets a "MASTER" item.
+TEST_F(AlsaMixerTest, MixerWithoutMasterHasNoMasterLine) {
+    AlsaMixer mixer("chronella_nomaster");
+    ASSERT_EQ(mixer.DeviceCount(), 1);
+    EXPECT_EQ(mixer.DestinationName(0), "Playback");
+    EXPECT_EQ(mixer.LineName(0, MixerMasterLine), "");
+    EXPECT_EQ(mixer.ReadLevels(0, MixerMasterLine), (TMixerLevels{-1, -1, -1}));
+    ASSERT_EQ(mixer.LineCount(0), 2);
+    EXPECT_EQ(mixer.LineName(0, 0), "Headphone");
+    EXPECT_EQ(mixer.ReadLevels(0, 0), (TMixerLevels{-1, -1, 0}));
+    EXPECT_EQ(mixer.LineName(0, 1), "Speaker");
+    EXPECT_EQ(mixer.ReadLevels(0, 1), (TMixerLevels{65535, 65535, -1}));
 }
 
 TEST_F(AlsaMixerTest, WritesReachTheSinkWithBothEndsExact) {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 // Columns 0 to the returned value - 1 hold all the glyph's ink.
-int InkWidth(const BitmapFont& font, unsigned char c) {
+int InkWidth(const BitmapFont& font, char32_t c) {
     int width = 0;
     for (int row = 0; row < font.Rows; ++row)
         for (int col = 0; col < 8; ++col)
@@ -17,7 +18,7 @@ int InkWidth(const BitmapFont& font, unsigned char c) {
 }
 
 // Rows from the top ink row to the bottom one, both included; 0 for a blank glyph.
-int InkHeight(const BitmapFont& font, unsigned char c) {
+int InkHeight(const BitmapFont& font, char32_t c) {
     int top = -1;
     int bottom = -1;
     for (int row = 0; row < font.Rows; ++row) {
@@ -30,7 +31,7 @@ int InkHeight(const BitmapFont& font, unsigned char c) {
     return top < 0 ? 0 : bottom - top + 1;
 }
 
-bool SameGlyph(const BitmapFont& font, unsigned char a, unsigned char b) {
+bool SameGlyph(const BitmapFont& font, char32_t a, char32_t b) {
     for (int row = 0; row < font.Rows; ++row)
         if (font.RowBits(a, row) != font.RowBits(b, row))
             return false;
@@ -62,15 +63,25 @@ TEST(BitmapFont, CellHeightFollowsPointsAt96DpiOrThePixelHeight) {
             << c.points << " pt, " << c.pixels << " px";
 }
 
+// Every character a font has a glyph for: U+0000 to U+017F and the fonts' further ones.
+std::vector<char32_t> FontCharacters(const BitmapFont& font) {
+    std::vector<char32_t> characters;
+    for (char32_t c = 0; c < BitmapFont::DirectGlyphs; ++c)
+        characters.push_back(c);
+    characters.insert(characters.end(), font.ExtraCodePoints.begin(), font.ExtraCodePoints.end());
+    return characters;
+}
+
 // Ink past the advance would be painted over by the next glyph's cell.
 TEST(BitmapFont, EveryGlyphKeepsItsInkWithinItsAdvance) {
-    for (int c = 0; c < 256; ++c) {
-        const auto byte = static_cast<unsigned char>(c);
-        EXPECT_EQ(kSystemFont.GlyphAdvance(byte), 6) << c;
-        EXPECT_LE(InkWidth(kSystemFont, byte), 6) << c;
-        // The proportional font keeps a blank column after every glyph.
-        EXPECT_GT(kSmallFont.GlyphAdvance(byte), 0) << c;
-        EXPECT_LT(InkWidth(kSmallFont, byte), kSmallFont.GlyphAdvance(byte)) << c;
+    for (char32_t c : FontCharacters(kSystemFont)) {
+        EXPECT_EQ(kSystemFont.GlyphAdvance(c), 6) << std::uint32_t(c);
+        EXPECT_LE(InkWidth(kSystemFont, c), 6) << std::uint32_t(c);
+    }
+    // The proportional font keeps a blank column after every glyph.
+    for (char32_t c : FontCharacters(kSmallFont)) {
+        EXPECT_GT(kSmallFont.GlyphAdvance(c), 0) << std::uint32_t(c);
+        EXPECT_LT(InkWidth(kSmallFont, c), kSmallFont.GlyphAdvance(c)) << std::uint32_t(c);
     }
 }
 
@@ -83,19 +94,28 @@ TEST(BitmapFont, PrintableTextHasGlyphsAndOtherBytesShowABox) {
             EXPECT_GT(InkHeight(*font, static_cast<unsigned char>(c)), 0) << char(c);
             EXPECT_FALSE(SameGlyph(*font, static_cast<unsigned char>(c), box)) << char(c);
         }
-        for (unsigned char c : {1, 10, 31, 127, 0x81, 0x98})
-            EXPECT_TRUE(SameGlyph(*font, c, box)) << int(c);
-        // Central European letters of the labels: S and Z with caron, a with ogonek.
-        for (unsigned char c : {0x8A, 0x9E, 0xB9})
-            EXPECT_FALSE(SameGlyph(*font, c, box)) << int(c);
+        for (char32_t c : {1, 10, 31, 127, 0x81, 0x9F, 0x180, 0x2FF, 0x20AD, 0x1F600})
+            EXPECT_TRUE(SameGlyph(*font, c, box)) << std::uint32_t(c);
+        // Latin-1 and Latin Extended-A, and the rest of code page 1250 (the euro, quotes,
+        // dashes, caron), all have glyphs of their own; no-break space is blank as space is.
+        for (char32_t c = 0xA1; c < 0x180; ++c)
+            EXPECT_FALSE(SameGlyph(*font, c, box)) << std::uint32_t(c);
+        for (char32_t c : font->ExtraCodePoints)
+            EXPECT_FALSE(SameGlyph(*font, c, box)) << std::uint32_t(c);
+        EXPECT_TRUE(SameGlyph(*font, 0xA0, ' '));
+        // Small letters keep their accents apart.
+        EXPECT_FALSE(SameGlyph(*font, U'\u00E9', U'e'));
+        EXPECT_FALSE(SameGlyph(*font, U'\u0159', U'\u0155')); // r with caron, r with acute
     }
+    // Capitals too where the font has room above them; the small font's capitals fill its cell.
+    EXPECT_FALSE(SameGlyph(kSystemFont, U'\u0160', U'S')); // S with caron
 }
 
 // The face shows the weekday and the year from column 110 of its 161 columns.
 TEST(BitmapFont, SmallFontIsLegibleAndFitsTheFace) {
     for (std::string_view chars : {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "0123456789"})
         for (char c : chars)
-            EXPECT_GE(InkHeight(kSmallFont, static_cast<unsigned char>(c)), 5) << c;
+            EXPECT_GE(InkHeight(kSmallFont, static_cast<unsigned char>(c)), 5) << std::uint32_t(c);
     int width = 0;
     for (char c : std::string_view("SAT  2025 "))
         width += kSmallFont.GlyphAdvance(static_cast<unsigned char>(c));

@@ -73,6 +73,9 @@ TEST(BleepIntToneService, PatternsAreTheirStepsUnchanged) {
         EXPECT_TRUE(bleep.IsWindowsNT);
         bleep.BeepPattern(std::uint8_t(c.Pattern));
         EXPECT_EQ(tone.Calls, c.Expected) << "pattern " << c.Pattern;
+        // The steps of a pattern are one sequence, which keeps a tone device open.
+        EXPECT_EQ(tone.CallsOutsideSequence, 0) << "pattern " << c.Pattern;
+        EXPECT_EQ(tone.OpenSequences, 0) << "pattern " << c.Pattern;
     }
 }
 

@@ -252,6 +252,20 @@ TEST_F(ButtonBarTest, ReleasePositionChoosesTheHandler) {
     }
 }
 
+TEST_F(ButtonBarTest, AHoldEndedWithoutAReleaseRunsNothing) {
+    app.Stopwatch1Click();
+    app.ButtonBar().buttonsPaint();
+    Down(70); // "SET" held, then a popup takes the mouse
+    Move(40);
+    app.EndButtonHold();
+    EXPECT_FALSE(app.ButtonBar().ButtonHeld());
+    EXPECT_EQ(app.Stopwatch().StopwatchState(), swStopped) << "no handler runs";
+    EXPECT_EQ(Map(0, 97), kClockSetFlat);
+    Move(20);
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors.Button | 0xF0F0F0)
+        << "raised, not pressed";
+}
+
 TEST_F(ButtonBarTest, HighlightGoesAboutThreeSecondsAfterTheLastMove) {
     struct Case {
         int Stamp;   // the face's seconds at the last move

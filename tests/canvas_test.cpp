@@ -335,6 +335,41 @@ TEST(CanvasTextOut, EmptyTextPaintsNothing) {
 
 // Each shape drawn on a small surface must come out exactly like the same part of a surface
 // large enough to hold it whole, however far it reaches past the small one's edges.
+// Text is UTF-8; a byte outside a well-formed sequence is one character of code page 1250. Each
+// text must draw exactly what its UTF-8 equivalent draws, in both fonts.
+TEST(CanvasTextOut, DecodesUtf8AndReadsOtherBytesAsCodePage1250) {
+    struct Case {
+        const char* Text;
+        const char* Utf8;
+        const char* What;
+    };
+    const Case cases[] = {
+        {"\xE9\xF8\x8A\x80", "\xC3\xA9\xC5\x99\xC5\xA0\xE2\x82\xAC", "single bytes"},
+        {"\xC3", "\xC4\x82", "lead byte at the end"},
+        {"\xE2\x82x", "\xC3\xA2\xE2\x80\x9Ax", "sequence cut short"},
+        {"\xC0\x80", "\xC5\x94\xE2\x82\xAC", "overlong form"},
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", "surrogate"},
+        {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC", "beyond U+10FFFF"},
+        {"\xF0\x9F\x98\x80", "\x01", "a character without a glyph is one box"},
+    };
+    constexpr TColor white = 0xFFFFFF;
+    for (const char* face : {"System", "Small Fonts"}) {
+        for (const Case& c : cases) {
+            Canvas text(60, 13, white);
+            Canvas utf8(60, 13, white);
+            for (Canvas* canvas : {&text, &utf8}) {
+                canvas->Font = {.Name = face, .Height = 13, .Color = 0};
+                canvas->Brush = white;
+            }
+            text.TextOut(1, 0, c.Text);
+            utf8.TextOut(1, 0, c.Utf8);
+            EXPECT_EQ(PixelMap(text, 0, 0, 60, 13, 0), PixelMap(utf8, 0, 0, 60, 13, 0))
+                << face << ": " << c.What;
+            EXPECT_EQ(text.TextWidth(c.Text), utf8.TextWidth(c.Utf8)) << face << ": " << c.What;
+        }
+    }
+}
+
 TEST(CanvasClipping, ShapesCrossingTheEdgesMatchTheSameShapesUnclipped) {
     constexpr int kSize = 10;
     constexpr int kMargin = 50;

@@ -3,10 +3,10 @@
 // only counts.
 #pragma once
 
-#include "platform/system_shutdown.h"
-#include "platform/tick_counter.h"
 #include "audio/tone_service.h"
 #include "audio/wave_player.h"
+#include "platform/system_shutdown.h"
+#include "platform/tick_counter.h"
 
 #include <cstdint>
 #include <string>
@@ -22,8 +22,13 @@ class RecordingToneService final : public ToneService {
 public:
     void Tone(std::uint16_t frequency, std::int32_t duration) override {
         Calls.push_back({frequency, duration});
+        CallsOutsideSequence += OpenSequences == 0;
     }
+    void BeginTones() override { ++OpenSequences; }
+    void EndTones() override { --OpenSequences; }
     std::vector<TToneCall> Calls;
+    int OpenSequences = 0;
+    int CallsOutsideSequence = 0;
 };
 
 // Each pause of a wait loop is one millisecond.

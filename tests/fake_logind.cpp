@@ -1,21 +1,32 @@
 // A stand-in for systemd-logind on a private bus, for the shut-down tests:
-//   fake_logind BUS-ADDRESS accept|refuse
+//   fake_logind BUS-ADDRESS accept|refuse|hold
 // It owns org.freedesktop.login1, answers PowerOff by accepting or refusing, and prints every
 // call on its output as "PowerOff(<signature>) interactive=<b> auth=<b>", after a first line
-// "ready".
+// "ready". With "hold" it answers as polkit would after asking the user: each call is accepted
+// only when a line arrives on its input.
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QList>
+#include <QSocketNotifier>
 
 namespace {
 
 class FakeManager final : public QDBusVirtualObject {
 public:
-    explicit FakeManager(bool accept) : accept_(accept) {}
+    enum class Answer { Accept, Refuse, Hold };
+    explicit FakeManager(Answer answer) : answer_(answer) {}
+
+    // Accepts the oldest call held.
+    void Release(const QDBusConnection& connection) {
+        if (!held_.isEmpty())
+            connection.send(held_.takeFirst().createReply());
+    }
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -29,14 +40,21 @@ public:
                     interactive ? "true" : "false",
                     message.isInteractiveAuthorizationAllowed() ? "true" : "false");
         std::fflush(stdout);
-        connection.send(accept_ ? message.createReply()
+        if (answer_ == Answer::Hold) {
+            message.setDelayedReply(true);
+            held_.append(message);
+        } else {
+            connection.send(answer_ == Answer::Accept
+                                ? message.createReply()
                                 : message.createErrorReply(QDBusError::AccessDenied,
                                                            "Interactive authentication failed"));
+        }
         return true;
     }
 
 private:
-    bool accept_;
+    Answer answer_;
+    QList<QDBusMessage> held_;
 };
 
 } // namespace
@@ -46,10 +64,23 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     QDBusConnection bus = QDBusConnection::connectToBus(QString::fromLocal8Bit(argv[1]), "bus");
-    FakeManager manager(std::strcmp(argv[2], "accept") == 0);
+    const FakeManager::Answer answer =
+        std::strcmp(argv[2], "accept") == 0 ? FakeManager::Answer::Accept
+        : std::strcmp(argv[2], "hold") == 0 ? FakeManager::Answer::Hold
+                                            : FakeManager::Answer::Refuse;
+    FakeManager manager(answer);
     if (!bus.registerVirtualObject("/org/freedesktop/login1", &manager) ||
         !bus.registerService("org.freedesktop.login1"))
         return 1;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64];
+        if (read(STDIN_FILENO, line, sizeof line) <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        manager.Release(bus);
+    });
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();

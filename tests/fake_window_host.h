@@ -12,7 +12,15 @@ public:
     void Terminate(int exitCode) override { ExitCode = exitCode; }
     void Close() override { ++Closes; }
 
-    TPoint ScreenSize() const override { return Screen; }
+    TRect PrimaryScreenArea() const override { return Screen; }
+    bool OnAnyScreen(const TRect& area) const override {
+        for (const TRect& screen : Screens) {
+            if (area.Left < screen.Right && screen.Left < area.Right && area.Top < screen.Bottom &&
+                screen.Top < area.Bottom)
+                return true;
+        }
+        return false;
+    }
     TPoint CursorPos() const override { return Cursor; }
     TPoint WindowPos() const override { return Window; }
     void MoveWindow(int left, int top) override { Window = {left, top}; }
@@ -37,7 +45,8 @@ public:
 
     std::optional<int> ExitCode;
     int Closes = 0;
-    TPoint Screen{1024, 768};
+    TRect Screen{0, 0, 1024, 768};                 // the primary screen's usable area
+    std::vector<TRect> Screens{{0, 0, 1024, 768}}; // every screen, whole
     TPoint Cursor{0, 0};
     TPoint Window{432, 346};
     std::optional<bool> StayOnTop;

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
@@ -61,7 +64,31 @@ private:
 
 using Result = std::tuple<std::string, std::string, int>;
 
-TEST_F(IniSysTest, SplitsEntryLinesByThreeScans) {
+// Reads run once each straight from the file and once within a load, which reads the file once
+// and must answer every read the same.
+class IniReadTest : public IniSysTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Starts a fresh load after the file has changed, when the test runs within loads.
+    void Reload() {
+        load_.reset();
+        if (GetParam()) {
+            load_.emplace();
+        }
+    }
+
+    void TearDown() override {
+        load_.reset();
+        IniSysTest::TearDown();
+    }
+
+private:
+    std::optional<IniLoadScope> load_;
+};
+
+INSTANTIATE_TEST_SUITE_P(FromFileAndWithinLoad, IniReadTest, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Load" : "File"; });
+
+TEST_P(IniReadTest, SplitsEntryLinesByThreeScans) {
     struct Case {
         std::string line, key;
         Result expected;
@@ -83,11 +110,12 @@ TEST_F(IniSysTest, SplitsEntryLinesByThreeScans) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         Put("clock.ini", "[S]\r\n" + c.line + "\r\n");
+        Reload();
         EXPECT_EQ(Read("S", c.key), c.expected);
     }
 }
 
-TEST_F(IniSysTest, FindsKeysOnlyInTheFirstExactSectionUpToItsEnd) {
+TEST_P(IniReadTest, FindsKeysOnlyInTheFirstExactSectionUpToItsEnd) {
     Put("clock.ini", "[Colors]\r\n"
                      "Background=1\r\n"
                      "Numbers=2\r\n"
@@ -102,6 +130,7 @@ TEST_F(IniSysTest, FindsKeysOnlyInTheFirstExactSectionUpToItsEnd) {
                      "Second=7\r\n"
                      "[Last]\r\n"
                      "Final=8");
+    Reload();
     struct Case {
         std::string section, key;
         Result expected;
@@ -126,7 +155,7 @@ TEST_F(IniSysTest, FindsKeysOnlyInTheFirstExactSectionUpToItsEnd) {
     }
 }
 
-TEST_F(IniSysTest, LinesEndAtCrLfOrCrLfAndByte26EndsTheFile) {
+TEST_P(IniReadTest, LinesEndAtCrLfOrCrLfAndByte26EndsTheFile) {
     // The CR LF pair split across the reader's 64 KiB chunks must still be one line end.
     std::string straddling = "[S]\r\nA=";
     straddling += std::string(65535 - straddling.size(), 'x') + "\r\nB=2\r\n";
@@ -148,16 +177,19 @@ TEST_F(IniSysTest, LinesEndAtCrLfOrCrLfAndByte26EndsTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Put("clock.ini", c.content);
+        Reload();
         EXPECT_EQ(Read("S", "B"), c.expected);
     }
 }
 
-TEST_F(IniSysTest, MissingFileReadsEmptyWithCode1AndIsCreatedByAWrite) {
+TEST_P(IniReadTest, MissingFileReadsEmptyWithCode1AndIsCreatedByAWrite) {
+    Reload();
     EXPECT_EQ(Read("S", "K"), Result("", "", 1));
     IniWriteValue("S", "K", "V", "");
     EXPECT_EQ(IniLastError(), 0);
     EXPECT_EQ(Get("clock.ini"), "\r\n[S]\r\nK=V\r\n");
     EXPECT_FALSE(fs::exists("ini_____.tmp"));
+    EXPECT_EQ(Read("S", "K"), Result("V", "?", 0));
 }
 
 TEST_F(IniSysTest, WritePutsTheEntryFirstInItsSectionAndDropsItsOldLinesThere) {
@@ -244,7 +276,7 @@ TEST_F(IniSysTest, RandomBinaryFileNeitherCrashesNorHidesANewEntry) {
 }
 
 // Passes every call to the local file system and records it, except for one step that fails.
-enum class Step { None, Open, CreateTemp, Read, Write, Sync, Close, Rename };
+enum class Step { None, Open, MayWrite, CreateTemp, Read, Write, Sync, Close, Rename };
 
 class FaultyFileSystem final : public FileSystem {
 public:
@@ -269,8 +301,11 @@ public:
     std::unique_ptr<WritableFile> CreateReplacement(const std::string& name,
                                                     const std::string& original) override {
         Calls.push_back("create " + name);
+        if (failing_ == Step::CreateTemp) {
+            return nullptr;
+        }
         auto file = real_.CreateReplacement(name, original);
-        if (failing_ == Step::CreateTemp || !file) {
+        if (!file) {
             return nullptr;
         }
         return std::make_unique<Writable>(std::move(file), *this);
@@ -281,7 +316,19 @@ public:
         return failing_ != Step::Rename && real_.Rename(from, to);
     }
 
+    bool Remove(const std::string& name) override {
+        Calls.push_back("remove " + name);
+        return real_.Remove(name);
+    }
+
+    bool MayWrite(const std::string& name) override {
+        Calls.push_back("may write " + name);
+        return failing_ != Step::MayWrite && real_.MayWrite(name);
+    }
+
     std::string ResolveLinks(const std::string& name) override { return real_.ResolveLinks(name); }
+
+    int Opens() const { return int(std::count(Calls.begin(), Calls.end(), "open clock.ini")); }
 
 private:
     struct Readable final : ReadableFile {
@@ -321,17 +368,17 @@ TEST_F(IniSysTest, WriteSyncsTheCopyAndReplacesTheFileByOneRename) {
     IniWriteValue("S", "K", "2", "");
     EXPECT_EQ(IniLastError(), 0);
     files.Calls.erase(std::unique(files.Calls.begin(), files.Calls.end()), files.Calls.end());
-    EXPECT_EQ(files.Calls,
-              (std::vector<std::string>{"open clock.ini", "create ini_____.tmp", "write", "sync",
-                                        "close", "rename ini_____.tmp clock.ini"}));
+    EXPECT_EQ(files.Calls, (std::vector<std::string>{"open clock.ini", "may write clock.ini",
+                                                     "create ini_____.tmp", "write", "sync",
+                                                     "close", "rename ini_____.tmp clock.ini"}));
     EXPECT_EQ(Get("clock.ini"), "[S]\r\nK=2\r\n");
 }
 
-TEST_F(IniSysTest, FailureAtAnyStepOfAWriteKeepsTheOldFileWithItsCode) {
+TEST_F(IniSysTest, FailureAtAnyStepOfAWriteKeepsTheOldFileWithItsCodeAndNoTempFile) {
     const std::string before = "[S]\r\nK=1\r\nLong=" + std::string(200000, 'l') + "\r\n";
     const std::pair<Step, int> cases[] = {
-        {Step::Open, 1}, {Step::CreateTemp, 2}, {Step::Read, 3},   {Step::Write, 3},
-        {Step::Sync, 3}, {Step::Close, 3},      {Step::Rename, 5},
+        {Step::Open, 1},  {Step::MayWrite, 4}, {Step::CreateTemp, 2}, {Step::Read, 3},
+        {Step::Write, 3}, {Step::Sync, 3},     {Step::Close, 3},      {Step::Rename, 5},
     };
     for (const auto& [step, code] : cases) {
         SCOPED_TRACE(int(step));
@@ -343,7 +390,42 @@ TEST_F(IniSysTest, FailureAtAnyStepOfAWriteKeepsTheOldFileWithItsCode) {
         IniSetFileSystem(LocalFileSystem());
         EXPECT_TRUE(Get("clock.ini") == before);
         EXPECT_EQ(Read("S", "K"), Result("1", "?", 0));
+        EXPECT_FALSE(fs::exists("ini_____.tmp"));
     }
+}
+
+TEST_F(IniSysTest, OneLoadOpensTheFileOnceAndSeesItsOwnWrites) {
+    Put("clock.ini", "[S]\r\nA=1\r\n[T]\r\nB=2,3\r\n");
+    Put("other.ini", "[S]\r\nA=other\r\n");
+    FaultyFileSystem files(Step::None);
+    IniSetFileSystem(files);
+    {
+        const IniLoadScope load;
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(Read("S", "A"), Result("1", "?", 0));
+            EXPECT_EQ(Read("T", "B"), Result("2", "3", 0));
+            EXPECT_EQ(Read("U", "C"), Result("?", "?", 5));
+        }
+        EXPECT_EQ(files.Opens(), 1);
+        {
+            const IniLoadScope nested;
+            EXPECT_EQ(Read("S", "A"), Result("1", "?", 0));
+        }
+        EXPECT_EQ(Read("T", "B"), Result("2", "3", 0));
+        EXPECT_EQ(files.Opens(), 1);
+
+        IniWriteValue("S", "A", "4", "");
+        EXPECT_EQ(Read("S", "A"), Result("4", "?", 0));
+        IniSetFileName("other.ini");
+        EXPECT_EQ(Read("S", "A"), Result("other", "?", 0));
+        IniSetFileName("clock.ini");
+    }
+    // Outside a load every read opens the file again and sees what others wrote meanwhile.
+    const int opens = files.Opens();
+    Put("clock.ini", "[S]\r\nA=5\r\n");
+    EXPECT_EQ(Read("S", "A"), Result("5", "?", 0));
+    EXPECT_EQ(Read("S", "A"), Result("5", "?", 0));
+    EXPECT_EQ(files.Opens(), opens + 2);
 }
 
 TEST_F(IniSysTest, LinkedSettingsFileKeepsItsLinkAndTargetGetsTheNewContent) {
@@ -377,6 +459,58 @@ TEST_F(IniSysTest, ReplacementKeepsPermissionsAndNeverWritesThroughAStaleTempLin
     EXPECT_EQ(fs::status("clock.ini").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(Get("victim"), "keep");
+}
+
+// Runs job as an ordinary user and returns its result (0 to 254). Permission bits do not bind
+// root, so under root the job runs in a child process that has given up root's rights, and
+// what it is to touch is handed over to that user first.
+int AsOrdinaryUser(const std::vector<std::string>& owned, const std::function<int()>& job) {
+    if (geteuid() != 0) {
+        return job();
+    }
+    constexpr uid_t kNobody = 65534;
+    for (const std::string& name : owned) {
+        if (lchown(name.c_str(), kNobody, kNobody) != 0) {
+            return 255;
+        }
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? job() : 255);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+int WriteAndTakeCode() {
+    IniWriteValue("S", "K", "2", "");
+    return IniLastError();
+}
+
+TEST_F(IniSysTest, FileTheUserMayNotWriteIsNeverReplaced) {
+    fs::create_directory("store");
+    Put("store/settings.ini", "[S]\r\nK=1\r\n");
+    fs::create_symlink("store/settings.ini", "linked.ini");
+    Put("clock.ini", "[S]\r\nK=1\r\n");
+    const std::vector<std::string> owned = {".", "store", "store/settings.ini", "linked.ini",
+                                            "clock.ini"};
+    for (const char* name : {"clock.ini", "store/settings.ini"}) {
+        fs::permissions(name,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    for (const char* name : {"clock.ini", "linked.ini"}) {
+        SCOPED_TRACE(name);
+        IniSetFileName(name);
+        EXPECT_EQ(AsOrdinaryUser(owned, WriteAndTakeCode), 4);
+        EXPECT_EQ(Get(name), "[S]\r\nK=1\r\n");
+        EXPECT_FALSE(fs::exists("ini_____.tmp"));
+        EXPECT_FALSE(fs::exists("store/ini_____.tmp"));
+    }
+    // Once the user may write it again, it is written.
+    fs::permissions("clock.ini", fs::perms::owner_write, fs::perm_options::add);
+    IniSetFileName("clock.ini");
+    EXPECT_EQ(AsOrdinaryUser(owned, WriteAndTakeCode), 0);
+    EXPECT_EQ(Get("clock.ini"), "[S]\r\nK=2\r\n");
 }
 
 TEST_F(IniSysTest, OddFilesGiveTheirCodesAndAreLeftAlone) {
@@ -413,20 +547,17 @@ TEST_F(IniSysTest, NameWithAFolderKeepsTheTempFileBesideIt) {
 }
 
 TEST_F(IniSysTest, UnwritableFolderFailsWritesWithTheirCodes) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
     fs::create_directory("empty");
     fs::create_directory("full");
     Put("full/clock.ini", "[S]\r\nK=1\r\n");
+    const std::vector<std::string> owned = {".", "empty", "full", "full/clock.ini"};
     const std::pair<const char*, int> cases[] = {{"empty/clock.ini", 1}, {"full/clock.ini", 2}};
     for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name);
         fs::permissions(fs::path(name).parent_path(),
                         fs::perms::owner_read | fs::perms::owner_exec);
         IniSetFileName(name);
-        IniWriteValue("S", "K", "2", "");
-        EXPECT_EQ(IniLastError(), code);
+        EXPECT_EQ(AsOrdinaryUser(owned, WriteAndTakeCode), code);
         fs::permissions(fs::path(name).parent_path(), fs::perms::owner_all);
     }
     EXPECT_EQ(Get("full/clock.ini"), "[S]\r\nK=1\r\n");

@@ -41,6 +41,20 @@ TEST(Label, CaptionSitsAtTheTopLeftOfANinePixelCell) {
                                  }));
 }
 
+// File names are UTF-8; an old name in single-byte Central European text reads the same.
+TEST(Label, UnicodeNamesShowTheirLetters) {
+    TLabel utf8(84, 11, kLabelFont, kBackground);
+    TLabel singleByte(84, 11, kLabelFont, kBackground);
+    TLabel ascii(84, 11, kLabelFont, kBackground);
+    utf8.SetCaption("\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88");
+    singleByte.SetCaption("\x9Elu\x9Dou\xE8k\xFD k\xF9\xF2");
+    ascii.SetCaption("zlutoucky kun");
+    EXPECT_EQ(Map(utf8, 0, 84), Map(singleByte, 0, 84));
+    EXPECT_NE(Map(utf8, 0, 84), Map(ascii, 0, 84)) << "the accents are drawn";
+    // Each letter is one glyph: the text ends where the plain one does.
+    EXPECT_EQ(utf8.Surface.TextWidth(utf8.Caption()), ascii.Surface.TextWidth(ascii.Caption()));
+}
+
 TEST(Label, TextThatDoesNotFitIsCutOffAtTheEdge) {
     const char* caption = "MPlayer - 123 of 4567: a very long file name";
     TLabel narrow(81, 11, kLabelFont, kBackground);

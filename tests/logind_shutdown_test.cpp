@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +49,18 @@ protected:
         ASSERT_TRUE(fake.waitForReadyRead(10000)) << "fake logind did not start";
         ASSERT_EQ(fake.readLine().trimmed(), "ready");
     }
+    // True once the fake has printed a call not read yet; waits a little for it.
+    bool CallPrinted() {
+        return fake.canReadLine() || (fake.waitForReadyRead(10) && fake.canReadLine());
+    }
+    // Runs the event loop until `done` holds, for ten seconds at most.
+    static bool RunEventsUntil(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        return done();
+    }
     QString NextCall() {
         if (!fake.canReadLine())
             fake.waitForReadyRead(5000);
@@ -60,20 +75,54 @@ protected:
 
 QCoreApplication* LogindShutdownTest::app = nullptr;
 
-TEST_F(LogindShutdownTest, InteractivePowerOffReachesLogindAndReportsItsAnswer) {
-    for (const auto& [mode, accepted] : {std::pair{"accept", true}, {"refuse", false}}) {
+TEST_F(LogindShutdownTest, InteractivePowerOffReachesLogindAndItsAnswerEndsTheRequest) {
+    for (const char* mode : {"accept", "refuse"}) {
         StartFake(mode);
-        EXPECT_EQ(OpenLogindShutdown(address)->RequestPowerOff(), accepted) << mode;
+        auto shutdown = OpenLogindShutdown(address);
+        EXPECT_TRUE(shutdown->RequestPowerOff()) << mode;
+        EXPECT_EQ(NextCall(), "PowerOff(b) interactive=true auth=true") << mode;
+        // Once the answer is in, the next request goes out.
+        EXPECT_TRUE(RunEventsUntil([&] {
+            shutdown->RequestPowerOff();
+            return CallPrinted();
+        })) << mode;
         EXPECT_EQ(NextCall(), "PowerOff(b) interactive=true auth=true") << mode;
         fake.kill();
         fake.waitForFinished();
     }
 }
 
-TEST_F(LogindShutdownTest, NoLogindOrNoBusIsARefusal) {
-    EXPECT_FALSE(OpenLogindShutdown(address)->RequestPowerOff());
+// While polkit asks, logind holds its answer: the request has returned, the event loop runs, and
+// a second request is not sent on top of the first.
+TEST_F(LogindShutdownTest, RequestReturnsWhileLogindHoldsItsAnswer) {
+    StartFake("hold");
+    auto shutdown = OpenLogindShutdown(address);
+    EXPECT_TRUE(shutdown->RequestPowerOff());
+    EXPECT_EQ(NextCall(), "PowerOff(b) interactive=true auth=true");
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    EXPECT_TRUE(RunEventsUntil([&] { return ticks >= 3; }));
+    EXPECT_TRUE(shutdown->RequestPowerOff());
+
+    fake.write("answer\n");
+    EXPECT_TRUE(RunEventsUntil([&] {
+        shutdown->RequestPowerOff();
+        return CallPrinted();
+    }));
+    EXPECT_EQ(NextCall(), "PowerOff(b) interactive=true auth=true");
+    fake.kill();
+    fake.waitForFinished();
+    EXPECT_EQ(fake.readAll(), "") << "a request was sent while another waited";
+}
+
+TEST_F(LogindShutdownTest, NoBusIsARefusalAndNoLogindNoHang) {
     EXPECT_FALSE(OpenLogindShutdown("unix:path=/nonexistent/bus")->RequestPowerOff());
     EXPECT_FALSE(OpenLogindShutdown("")->RequestPowerOff());
+    // Sent, but nobody answers for logind; the request is dropped with the object.
+    EXPECT_TRUE(OpenLogindShutdown(address)->RequestPowerOff());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -13,6 +14,8 @@
 #include <set>
 #include <sstream>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +38,7 @@ struct MemoryStream {
     std::string data;
     bool nonseekable = false;
     bool restartable = true;
+    bool sizeKnown = true;
     std::size_t position = 0;
     int restarts = 0;
     int closes = 0;
@@ -92,7 +96,9 @@ struct MemoryStream {
         s.position = std::size_t(target);
         *res = int32_t(target);
     }
-    static void OnGetSize(void* user, void*, int32_t* res) { *res = int32_t(Of(user).data.size()); }
+    static void OnGetSize(void* user, void*, int32_t* res) {
+        *res = Of(user).sizeKnown ? int32_t(Of(user).data.size()) : -1;
+    }
 };
 
 int32_t OpenFile(const std::string& path) {
@@ -178,8 +184,7 @@ TEST_F(MpegDecoder, PlaysIntoAWavFileWhatADirectDecodeGives) {
         EXPECT_EQ(GetLayer(), c.layer);
         EXPECT_EQ(GetFrequency(), c.frequency);
         EXPECT_EQ(GetBitrate(), c.bitrate);
-        const int32_t frameMs = 1152 * 1000 / c.frequency + 1;
-        EXPECT_NEAR(GetLength(), referenceMs, frameMs);
+        EXPECT_EQ(GetLength(), referenceMs);
 
         const PcmAudio played = PlayToEnd();
         EXPECT_TRUE(Ended(ended));
@@ -209,6 +214,56 @@ TEST_F(MpegDecoder, SeekMovesWhereThePlaybackStarts) {
     EXPECT_EQ(Seek(1000), 0);
     EXPECT_EQ(GetCurrentPos(), 1000);
     EXPECT_EQ(PlayToEnd().samples, Slice(reference, 1000, 10000));
+}
+
+// Variable bitrate without a Xing or LAME header: no header tells the length, and the first
+// frame's bitrate (noise) is far above the rest (a quiet tone).
+TEST_F(MpegDecoder, LengthsAndSeeksAreExactWithoutALengthHeader) {
+    const PcmAudio reference = DecodeReference(FixturePath("vbr.mp3"));
+    const int32_t referenceMs = int32_t(reference.samples.size() / 2 * 1000 / reference.rate);
+    for (const bool fromStream : {false, true}) {
+        SCOPED_TRACE(fromStream ? "stream that can seek" : "file");
+        MemoryStream stream;
+        stream.data = ReadBytes(FixturePath("vbr.mp3"));
+        ASSERT_EQ(fromStream ? OpenMemory(stream) : OpenFile(FixturePath("vbr.mp3")), 0);
+        EXPECT_EQ(GetLength(), referenceMs);
+        EXPECT_EQ(Seek(2500), 0);
+        EXPECT_EQ(GetCurrentPos(), 2500);
+        EXPECT_EQ(PlayToEnd().samples, Slice(reference, 2500, 10000));
+        EXPECT_EQ(GetCurrentPos(), referenceMs);
+        EXPECT_EQ(PlayToEnd(2000, 0).samples, Slice(reference, 2000, 10000));
+        EXPECT_EQ(Close(), 0);
+    }
+}
+
+// Without seeking, the length at the start is an estimate; it is refined as frames are read, never
+// reads below the position, and is exact once the end has been read.
+TEST_F(MpegDecoder, LengthOfAStreamThatCannotSeekGrowsExactByItsEnd) {
+    const PcmAudio reference = DecodeReference(FixturePath("vbr.mp3"));
+    const int32_t referenceMs = int32_t(reference.samples.size() / 2 * 1000 / reference.rate);
+    for (const bool sizeKnown : {true, false}) {
+        SCOPED_TRACE(sizeKnown ? "size known" : "size unknown");
+        MemoryStream stream;
+        stream.data = ReadBytes(FixturePath("vbr.mp3"));
+        stream.nonseekable = true;
+        stream.sizeKnown = sizeKnown;
+        ASSERT_EQ(OpenMemory(stream), 0);
+        ASSERT_EQ(SetOutputDevice(MPEG_OUTPUT_WAV, wav.c_str()), 0);
+        ASSERT_EQ(Play(0, 0, &ended), 0);
+        int32_t lengthBelowPosition = 0;
+        EXPECT_TRUE(WaitFor([&] {
+            const int32_t position = GetCurrentPos();
+            if (GetLength() < position) {
+                lengthBelowPosition = position;
+            }
+            return GetPlayerMode() == MPEG_MODE_ENDED;
+        }));
+        EXPECT_EQ(lengthBelowPosition, 0);
+        EXPECT_EQ(GetLength(), referenceMs);
+        EXPECT_EQ(GetCurrentPos(), referenceMs);
+        EXPECT_EQ(ReadWav(wav).samples, reference.samples);
+        EXPECT_EQ(Close(), 0);
+    }
 }
 
 TEST_F(MpegDecoder, EndedStreamPlaysAgainAfterResetPlayerMode) {
@@ -356,6 +411,25 @@ TEST_F(MpegDecoder, BadInputIsAnInputErrorOrPlaysWhatItCan) {
     EXPECT_EQ(Open(nullptr, 1, MemoryStream::OnOpen, MemoryStream::OnClose, nullptr, nullptr,
                    nullptr, nullptr, &unreadable),
               MPEG_ERR_INPUT);
+}
+
+// Opening never waits: a FIFO without a writer, a folder or a device is refused at once.
+TEST_F(MpegDecoder, WhatIsNotARegularFileIsRefusedAtOnce) {
+    const std::string fifo = folder / "fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, folder / "", std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        std::atomic<int32_t> result = -1;
+        std::thread opening([&] { result = OpenFile(path); });
+        const bool returned = WaitFor([&] { return result != -1; });
+        if (!returned) { // let an open that waits for a writer go on
+            close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        opening.join();
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(result, MPEG_ERR_INPUT);
+        EXPECT_EQ(GetPlayerMode(), MPEG_MODE_NONE);
+    }
 }
 
 TEST_F(MpegDecoder, OutputThatCannotOpenIsAnOutputError) {

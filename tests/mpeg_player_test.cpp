@@ -85,17 +85,17 @@ protected:
 constexpr int FrameMs = 1152 * 1000 / 44100 + 1;
 
 TEST_F(MpegPlayer, PlaysAFileIntoAWavFile) {
-    for (const char* file : {"tone.mp3", "tone.mp2"}) {
+    for (const char* file : {"tone.mp3", "tone.mp2", "vbr.mp3"}) {
         SCOPED_TRACE(file);
         const PcmAudio reference = DecodeReference(FixturePath(file));
         const int referenceMs = int(reference.samples.size() / 2 * 1000 / reference.rate);
         player.SetStreamName(FixturePath(file));
         player.Open();
         EXPECT_EQ(player.GetPlayerMode(), 1);
-        EXPECT_NEAR(player.TotalLength(), referenceMs, FrameMs);
+        EXPECT_EQ(player.TotalLength(), referenceMs);
         player.Play();
         ASSERT_TRUE(WaitForEnd());
-        EXPECT_NEAR(player.GetCurrentPos(), player.TotalLength(), FrameMs);
+        EXPECT_EQ(player.GetCurrentPos(), player.TotalLength());
         EXPECT_EQ(ReadWav(wav).samples, reference.samples);
         player.Close();
     }

@@ -16,7 +16,8 @@
 
 // Extra controls for the test server: "chronella_lines" adds a single-channel "PCM" without a
 // switch and a stereo line whose name is too long for the menu, both backed by the sink's own
-// volume; "chronella_dead" is a mixer whose sound server is not running.
+// volume; "chronella_nomaster" has no "Master" but a "Headphone" switch and a "Speaker" volume,
+// the sink's own; "chronella_dead" is a mixer whose sound server is not running.
 inline const char* const PulseMixerControls = R"(
 ctl.chronella_lines {
     type remap
@@ -26,6 +27,14 @@ ctl.chronella_lines {
         "name='Surround Channel Mixer Playback Volume'" {
             "name='Master Playback Volume'" { vindex.0 0 vindex.1 1 }
         }
+    }
+}
+ctl.chronella_nomaster {
+    type remap
+    child { type pulse }
+    remap {
+        "name='Master Playback Switch'" "name='Headphone Playback Switch'"
+        "name='Master Playback Volume'" "name='Speaker Playback Volume'"
     }
 }
 ctl.chronella_dead { type pulse server "unix:/nonexistent/native" }

@@ -1,7 +1,8 @@
+#include "audio/tone_service.h"
 #include "platform/port_io.h"
 #include "platform/tick_counter.h"
-#include "audio/tone_service.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -111,6 +112,34 @@ TEST(SynthTone, WritesASquareWaveOfTheToneToTheDevice) {
         flips += i > 0 && samples[i] != samples[i - 1];
     }
     EXPECT_EQ(flips, 199); // 100 cycles
+}
+
+// One open device for the whole sequence: each tone follows the one before in the same file,
+// a rest as silence of its length.
+TEST(SynthTone, SequenceWritesItsTonesAndRestsOneAfterAnother) {
+    TempDir dir;
+    const fs::path raw = dir.Path / "sequence.raw";
+    auto synth = OpenSynthTone("file:'" + raw.string() + "',raw");
+    {
+        const ToneSequence sequence(synth.get());
+        synth->Tone(1000, 100);
+        synth->Tone(1, 50);
+        synth->Tone(2000, 100);
+    }
+    std::ifstream file(raw, std::ios::binary);
+    std::vector<std::int16_t> samples(12001);
+    file.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2));
+    samples.resize(std::size_t(file.gcount()) / 2);
+    ASSERT_EQ(samples.size(), 12000u); // 250 ms at 48 kHz
+    const auto flips = [&](std::size_t from, std::size_t to) {
+        int count = 0;
+        for (std::size_t i = from + 1; i < to; ++i)
+            count += samples[i] != samples[i - 1];
+        return count;
+    };
+    EXPECT_EQ(flips(0, 4800), 199);
+    EXPECT_EQ(std::count(samples.begin() + 4800, samples.begin() + 7200, 0), 2400);
+    EXPECT_EQ(flips(7200, 12000), 399);
 }
 
 TEST(SynthTone, RestsAndUnopenableDevicesPlayNothing) {

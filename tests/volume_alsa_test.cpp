@@ -35,8 +35,24 @@ TEST_F(VolumeAlsaTest, MenuListsTheLinesTheMixerReports) {
     std::vector<std::string> captions;
     for (const auto& item : clock.VolumeBar().PopupMenu2().Items())
         captions.push_back(item->Caption);
-    EXPECT_EQ(captions, (std::vector<std::string>{"MASTER", "PCM", "Surround Channel"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"MASTER", "PCM", "SrndChnlMx"}));
     EXPECT_EQ(clock.VolumeBar().VolumeLine(), 0);
+}
+
+// Plain ALSA without a "Master" element: no "MASTER" item, and the bar starts on the first line
+// that has a volume, where a drag moves the sink.
+TEST_F(VolumeAlsaTest, WithoutMasterTheBarStartsOnALineWithAVolume) {
+    AlsaMixer mixer("chronella_nomaster");
+    TClock clock(Services(mixer));
+    clock.VolumeBar().BuildVolumeMenu();
+    std::vector<std::string> captions;
+    for (const auto& item : clock.VolumeBar().PopupMenu2().Items())
+        captions.push_back(item->Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Headphone", "Speaker"}));
+    EXPECT_EQ(clock.VolumeBar().VolumeLine(), 2);
+    clock.volumeMouseDown(TMouseButton::mbLeft, 29, 5);
+    clock.volumeMouseMove(TMouseButton::mbLeft, 29, 5);
+    EXPECT_EQ(SinkVolume(), std::make_pair(32767L, 32767L));
 }
 
 TEST_F(VolumeAlsaTest, DragMovesTheSinkVolumeAndUnmutes) {

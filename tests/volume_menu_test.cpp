@@ -95,6 +95,7 @@ TEST_F(VolumeMenuTest, WithoutVolumeControlTheBarAndTheMenuAgreeOnTheLine) {
     EXPECT_EQ(Captions(), (std::vector<std::string>{"PCM", "Aux"}));
     ExpectSlotsAreTheMenu(1);
     EXPECT_EQ(app.VolumeBar().VolumeLine(), 1);
+    mixer.Calls.clear();
     app.VolumeBar().volumePaint();
     EXPECT_EQ(mixer.Calls, std::vector<std::string>{"read 0 0"});
 
@@ -107,6 +108,23 @@ TEST_F(VolumeMenuTest, WithoutVolumeControlTheBarAndTheMenuAgreeOnTheLine) {
 
     EXPECT_TRUE(app.VolumeBar().AddMixerLock("PCM", 0));
     EXPECT_EQ(app.VolumeBar().MixerLockList()[0].MenuIndex, 1);
+}
+
+// A line without a volume (a switch alone) is listed, but the bar starts on the first line
+// that has one; with none at all, on the first line listed.
+TEST_F(VolumeMenuTest, WithoutVolumeControlTheBarStartsOnTheFirstLineWithAVolume) {
+    const FakeMixer::Line switchOnly{"Headphone", "Headphone", -1, -1, 0};
+    mixer.Destinations = {{"Playback",
+                           {"", "", -1, -1, -1},
+                           {switchOnly, switchOnly, {"Speaker", "Speaker", 1000, -1, -1}}}};
+    app.VolumeBar().BuildVolumeMenu();
+    EXPECT_EQ(app.VolumeBar().VolumeLine(), 3);
+
+    ClockServicesFixture switches;
+    switches.mixer.Destinations = {{"Playback", {"", "", -1, -1, -1}, {switchOnly, switchOnly}}};
+    TClock onlySwitches{switches.Services()};
+    onlySwitches.VolumeBar().BuildVolumeMenu();
+    EXPECT_EQ(onlySwitches.VolumeBar().VolumeLine(), 1);
 }
 
 TEST_F(VolumeMenuTest, WithNoLineToShowTheBarSaysNoMixer) {

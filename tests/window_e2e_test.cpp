@@ -1,10 +1,13 @@
 // The real program on a real X server: the window's size, and the time and date on its face.
 #include "tests/face_reader.h"
+#include "tests/pulse_server.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -29,10 +32,24 @@ Moment LocalNow() {
             local.tm_mon + 1};
 }
 
+ReadFace ReadFaceOf(const QImage& image) {
+    const QRgb numbers = qRgb(0, 0, 0);
+    return ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == numbers; });
+}
+
+// Whether the face shows a time from one second before `since` up to now.
+bool FaceShowsTimeSince(const QImage& image, Moment since) {
+    const ReadFace face = ReadFaceOf(image);
+    if (face.Hour < 0 || face.Minute < 0 || face.Second < 0)
+        return false;
+    const int shown = face.Hour * 3600 + face.Minute * 60 + face.Second;
+    const int sinceThen = (shown - since.SecondOfDay + 86400 + 1) % 86400; // 1 s slack
+    return sinceThen <= (LocalNow().SecondOfDay - since.SecondOfDay + 86400) % 86400 + 1;
+}
+
 // The face must show a time between the two readings (the tick may lag by one tick).
 void ExpectFaceShowsTimeBetween(const QImage& image, Moment before, Moment after) {
-    const QRgb numbers = qRgb(0, 0, 0);
-    ReadFace face = ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == numbers; });
+    ReadFace face = ReadFaceOf(image);
     ASSERT_GE(face.Hour, 0);
     ASSERT_GE(face.Minute, 0);
     ASSERT_GE(face.Second, 0);
@@ -78,6 +95,9 @@ protected:
         qputenv("QT_QPA_PLATFORM", "xcb"); // the test grabs the real window from the X server
         static QGuiApplication app(argc, argv);
 
+        BeforeStart();
+        if (HasFatalFailure())
+            return;
         chronella.setWorkingDirectory(dir.path());
         chronella.start(CHRONELLA_EXE, {});
         ASSERT_TRUE(chronella.waitForStarted());
@@ -92,6 +112,8 @@ protected:
         chronella.kill();
         chronella.waitForFinished();
     }
+    // What the desktop or the settings hold before the program starts.
+    virtual void BeforeStart() {}
 
     QImage Grab() const {
         return QGuiApplication::primaryScreen()
@@ -118,6 +140,10 @@ protected:
             QThread::msleep(100);
         }
         return condition();
+    }
+    QString Settings() const {
+        QFile settings(dir.filePath("clock.ini"));
+        return settings.open(QIODevice::ReadOnly) ? QString::fromLatin1(settings.readAll()) : "";
     }
     // Mouse actions at a point of the window.
     void Mouse(QPoint at, const QStringList& actions) const {
@@ -150,10 +176,7 @@ TEST_F(RunningClock, DraggingTheFaceMovesTheWindowAndSavesItsPlace) {
     EXPECT_TRUE(Eventually([&] { return Position() == moved; }));
     const QByteArray saved =
         QString("Coordinates=%1,%2\r\n").arg(moved.x()).arg(moved.y()).toLatin1();
-    EXPECT_TRUE(Eventually([&] {
-        QFile settings(dir.filePath("clock.ini"));
-        return settings.open(QIODevice::ReadOnly) && settings.readAll().contains(saved);
-    }));
+    EXPECT_TRUE(Eventually([&] { return Settings().contains(saved); }));
 }
 
 TEST_F(RunningClock, RightClickOpensTheModeMenu) {
@@ -174,11 +197,202 @@ TEST_F(RunningClock, TheSetButtonArmsTheAlarm) {
         << "the alarm symbol is drawn";
 }
 
+// In the alarm editor on the hour's units: a double click on UP steps the digit twice.
+TEST_F(RunningClock, ADoubleClickOnTheBarIsTwoClicks) {
+    const QPoint select(41, 64), up(21, 64);
+    Mouse(select, {"click", "1"}); // opens the editor on the hour's tens
+    Mouse(select, {"click", "1"}); // the hour's units
+    Mouse(up, {"click", "--repeat", "2", "--delay", "80", "1"});
+    for (int i = 0; i < 3; ++i) // the minutes' digits, then the editor closes and stores
+        Mouse(select, {"click", "1"});
+    EXPECT_TRUE(Eventually([&] { return Settings().contains("Alarm=2,0\r\n"); }))
+        << Settings().toStdString();
+}
+
+// A popup takes the release of the press that opened it; afterwards the bar lights up under
+// the mouse again.
+TEST_F(RunningClock, AfterAPopupTheBarFollowsTheMouseAgain) {
+    const QRgb light = qRgb(0xF0, 0xF0, 0xF0); // the raised button's top and left edge
+    const QPoint upButtonEdge(18, 64);
+    for (const char* button : {"3", "2"}) { // the mode menu; the options' missing library
+        Mouse({30, 5}, {"click", button});
+        RunTool("xdotool", {"key", "Escape"});
+        QThread::msleep(400);
+        Mouse({30, 5}, {});
+        Mouse({25, 64}, {});
+        EXPECT_TRUE(Eventually([&] { return Grab().pixel(upButtonEdge) == light; }))
+            << "button " << button;
+    }
+}
+
 TEST_F(RunningClock, TerminationSignalClosesTheWindowCleanly) {
     chronella.terminate(); // SIGTERM
     ASSERT_TRUE(chronella.waitForFinished(10000));
     EXPECT_EQ(chronella.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(chronella.exitCode(), 0);
+}
+
+// The clock started with TZ naming a zone file of the test's, which the test then replaces.
+class RunningClockInAZone : public RunningClock {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(ZoneFile("UTC")))
+            GTEST_SKIP() << "needs the system's zone files";
+        ASSERT_TRUE(QFile::copy(ZoneFile("UTC"), zone.filePath("Zone")));
+        qputenv("TZ", zone.filePath("Zone").toLocal8Bit());
+        RunningClock::SetUp();
+        qunsetenv("TZ");
+    }
+    static QString ZoneFile(const char* name) { return QString("/usr/share/zoneinfo/Etc/") + name; }
+    // Whether the face shows the hour of UTC plus the given hours.
+    bool FaceShowsHourOfUtcPlus(int hours) const {
+        const auto hourNow = [hours] {
+            const time_t now = time(nullptr) + hours * 3600;
+            tm utc{};
+            gmtime_r(&now, &utc);
+            return utc.tm_hour;
+        };
+        const int before = hourNow();
+        const QImage image = Grab();
+        const int shown =
+            ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }).Hour;
+        return shown == before || shown == hourNow();
+    }
+
+    QTemporaryDir zone;
+};
+
+TEST_F(RunningClockInAZone, FaceFollowsAChangeOfZone) {
+    ASSERT_TRUE(Eventually([&] { return FaceShowsHourOfUtcPlus(0); }));
+    const QString next = zone.filePath("Zone.new");
+    ASSERT_TRUE(QFile::copy(ZoneFile("GMT-5"), next)); // five hours east of UTC
+    ASSERT_EQ(std::rename(next.toLocal8Bit().constData(),
+                          zone.filePath("Zone").toLocal8Bit().constData()),
+              0);
+    EXPECT_TRUE(Eventually([&] { return FaceShowsHourOfUtcPlus(5); }));
+}
+
+// A small window manager that iconifies and de-iconifies windows as the ICCCM says, and no
+// notification area: the window is minimised to the taskbar.
+class ClockUnderWindowManager : public RunningClock {
+protected:
+    void BeforeStart() override {
+        QFile config(dir.filePath("twmrc"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("NoTitle\nIconifyByUnmapping\nBorderWidth 0\nTitleFont \"fixed\"\n"
+                     "ResizeFont \"fixed\"\nMenuFont \"fixed\"\nIconFont \"fixed\"\n"
+                     "IconManagerFont \"fixed\"\n");
+        config.close();
+        windowManager.start("twm", {"-f", config.fileName()});
+        ASSERT_TRUE(windowManager.waitForStarted());
+        QThread::msleep(500);
+    }
+    void TearDown() override {
+        RunningClock::TearDown();
+        windowManager.kill();
+        windowManager.waitForFinished();
+    }
+    QString State() const { return RunTool("xprop", {"-id", window, "WM_STATE"}); }
+
+    QProcess windowManager;
+};
+
+TEST_F(ClockUnderWindowManager, TheFaceGoesOnAfterAMinimiseAndRestore) {
+    const QStringList byWindowManager = {"windowminimize", "--sync", window};
+    const QStringList byDoubleClick = {"mousemove", "--window", window,    "30", "5", "click",
+                                       "--repeat",  "2",        "--delay", "80", "1"};
+    for (const QStringList& minimise : {byWindowManager, byDoubleClick}) {
+        RunTool("xdotool", minimise);
+        ASSERT_TRUE(Eventually([&] { return State().contains("Iconic"); }))
+            << State().toStdString();
+        QThread::msleep(2500);
+        const Moment restored = LocalNow();
+        RunTool("xdotool", {"windowmap", "--sync", window}); // the window manager restores it
+        ASSERT_TRUE(Eventually([&] { return State().contains("Normal"); }))
+            << State().toStdString();
+        EXPECT_TRUE(Eventually([&] { return FaceShowsTimeSince(Grab(), restored); }))
+            << minimise.join(' ').toStdString();
+        QThread::msleep(1500);
+        const Moment later = LocalNow();
+        EXPECT_TRUE(FaceShowsTimeSince(Grab(), later)) << "the face goes on";
+    }
+}
+
+// A panel along the top and left of the screen: the window opens centred in the rest, and snaps
+// to the panel's edges.
+class ClockBesidePanels : public RunningClock {
+protected:
+    void BeforeStart() override {
+        RunTool("xprop", {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                          "200, 100, 800, 600"});
+    }
+    void TearDown() override {
+        RunningClock::TearDown();
+        RunTool("xprop", {"-root", "-remove", "_NET_WORKAREA"});
+    }
+};
+
+TEST_F(ClockBesidePanels, TheUsableAreaOfThePrimaryScreenPlacesTheWindow) {
+    const QPoint centred(200 + (800 - 160) / 2, 100 + (600 - 75) / 2);
+    ASSERT_EQ(Position(), centred);
+    Mouse({30, 5}, {"mousedown", "1"});
+    const QPoint drop(208, 95); // near the area's left and top edges, not the screen's
+    RunTool("xdotool", {"mousemove_relative", "--", QString::number(drop.x() - centred.x()),
+                        QString::number(drop.y() - centred.y())});
+    QThread::msleep(300);
+    RunTool("xdotool", {"mouseup", "1"});
+    EXPECT_TRUE(Eventually([&] { return Position() == QPoint(200, 100); })) << Position().x();
+    EXPECT_TRUE(Eventually([&] { return Settings().contains("Coordinates=200,100\r\n"); }));
+}
+
+class ClockStoredFarAway : public RunningClock {
+protected:
+    void BeforeStart() override {
+        QFile settings(dir.filePath("clock.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Environment]\r\nCoordinates=-2147483648,-2147483648\r\n");
+    }
+};
+
+TEST_F(ClockStoredFarAway, TheWindowOpensOnThePrimaryScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(Position(),
+              screen.topLeft() + QPoint((screen.width() - 160) / 2, (screen.height() - 75) / 2));
+}
+
+// A private sound server with one sink, whose "Master" the volume bar shows. The server's
+// settings reach the program through the environment it inherits.
+class ClockWithSoundServer : public RunningClock {
+protected:
+    void BeforeStart() override {
+        server = std::make_unique<PulseServer>();
+        ASSERT_TRUE(server->Running()) << server->Log();
+        server->Pactl("set-sink-volume chronella 65536");
+    }
+    void TearDown() override {
+        RunningClock::TearDown();
+        server.reset();
+    }
+    long SinkVolume() const {
+        const std::string out = server->Pactl("get-sink-volume chronella");
+        const auto at = out.find("front-left: ");
+        return at == std::string::npos ? -1L : std::strtol(out.c_str() + at + 12, nullptr, 10);
+    }
+
+    std::unique_ptr<PulseServer> server;
+};
+
+TEST_F(ClockWithSoundServer, ADragOnTheVolumeBarThatStartsWithADoubleClickGoesOn) {
+    // A click at column 10 of the bar, a second press there that makes it a double click, and
+    // the knob dragged to column 40.
+    RunTool("xdotool",
+            {"mousemove", "--window", window, "108", "65", "click", "1", "mousedown", "1"});
+    QThread::msleep(300);
+    RunTool("xdotool", {"mousemove_relative", "30", "0"});
+    QThread::msleep(300);
+    RunTool("xdotool", {"mouseup", "1"});
+    const long level = (40 - 4) * 65535 / 50;
+    EXPECT_TRUE(Eventually([&] { return std::abs(SinkVolume() - level) < 700; })) << SinkVolume();
 }
 
 } // namespace

@@ -17,7 +17,8 @@ constexpr std::uint32_t EWX_SHUTDOWN = 1;
 // interrupted and this one is then dropped. Names longer than 254 characters are cut to 254.
 void PlayWaveAlert(WavePlayer& player, const std::string& FileName);
 
-// True when the system accepted the request; a refusal leaves everything as it was.
+// True when the request went out; the system answers later, and a refusal leaves everything as
+// it was.
 bool ShutdownSystem(SystemShutdown& shutdown);
 
 // Only the shut-down exit is offered; other flags are refused. The system asks the user for

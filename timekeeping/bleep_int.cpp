@@ -77,6 +77,7 @@ void BleepInt::SpeakerTone(std::uint16_t Frequency, std::int32_t Duration) {
 }
 
 void BleepInt::BeepPattern(std::uint8_t Pattern) {
+    const ToneSequence sequence(tone_); // one open device for all the steps
     for (const TToneStep& step : PatternSteps(Pattern))
         SpeakerTone(step.Frequency, step.Duration);
 }

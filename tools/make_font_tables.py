@@ -7,9 +7,11 @@ The tables are committed; run this only to regenerate them:
 
     tools/make_font_tables.py [font folder, default /usr/share/fonts/X11/misc]
 
-Bytes are read as Windows Central European text (code page 1250). A byte without a glyph,
-and every control byte, gets a hollow box. The small font is made proportional: each glyph
-is cut to its ink and followed by one blank column.
+Each table holds the characters U+0000 to U+017F (ASCII, Latin-1 and Latin Extended-A) by code
+point, followed by the other characters of the Windows Central European code page (1250), which
+the program reads bytes in when they are not UTF-8, in the order of their code points. A
+character without a glyph, and every control character, gets a hollow box. The small font is
+made proportional: each glyph is cut to its ink and followed by one blank column.
 """
 import gzip
 import os
@@ -99,20 +101,33 @@ class PcfFont:
         return rows
 
 
+DIRECT = 0x180  # code points below this have a glyph at their own index
+
+
+def extra_code_points():
+    """The characters of code page 1250 beyond the directly indexed range, ascending."""
+    points = set()
+    for byte in range(0x80, 0x100):
+        try:
+            point = ord(bytes([byte]).decode('cp1250'))
+        except UnicodeDecodeError:
+            continue
+        if point >= DIRECT:
+            points.add(point)
+    return sorted(points)
+
+
 def build_table(font, proportional, space_advance, mono_advance):
-    """Advance and row bits (bit 7 = leftmost column) for bytes 0..255."""
+    """Advance and row bits (bit 7 = leftmost column) for each code point of the table."""
     height = font.ascent + font.descent
     box = [[] for _ in range(height)]
     for y in range(1, font.ascent):  # hollow box from below the top row to the baseline
         box[y] = [0, 3] if 1 < y < font.ascent - 1 else [0, 1, 2, 3]
     table = []
-    for byte in range(256):
+    for point in list(range(DIRECT)) + extra_code_points():
         rows = None
-        if byte >= 32 and byte != 127:
-            try:
-                rows = font.glyph(ord(bytes([byte]).decode('cp1250')))
-            except UnicodeDecodeError:
-                pass
+        if 32 <= point < 127 or point >= 0xA0:
+            rows = font.glyph(point)
         if rows is None:
             rows = box
         columns = [x for row in rows for x in row]
@@ -126,16 +141,16 @@ def build_table(font, proportional, space_advance, mono_advance):
         else:
             advance = mono_advance
         if any(x < 0 or x > 7 for row in rows for x in row):
-            sys.exit(f'glyph of byte {byte} does not fit in eight columns')
+            sys.exit(f'glyph of U+{point:04X} does not fit in eight columns')
         bits = [sum(0x80 >> x for x in set(row)) for row in rows]
         table.append((advance, bits))
     return height, font.descent, table
 
 
-def describe(byte):
-    if 32 <= byte < 127 and chr(byte) not in '\\*/':
-        return f"'{chr(byte)}'"
-    return f'{byte}'
+def describe(point):
+    if 32 <= point < 127 and chr(point) not in '\\*/':
+        return f"'{chr(point)}'"
+    return f'{point:#x}'
 
 
 def write(path, source, symbol, height, descent, table):
@@ -146,20 +161,27 @@ def write(path, source, symbol, height, descent, table):
         '',
         'namespace {',
         '',
-        f'constexpr std::uint8_t kAdvance[256] = {{',
+        f'constexpr std::uint8_t kAdvance[{len(table)}] = {{',
     ]
-    for start in range(0, 256, 16):
+    for start in range(0, len(table), 16):
         lines.append('    ' + ', '.join(str(a) for a, _ in table[start:start + 16]) + ',')
     lines += ['};', '', f'// {height} rows per glyph, top row first; bit 7 is the leftmost column.',
-              f'constexpr std::uint8_t kRows[256 * {height}] = {{']
-    for byte, (_, bits) in enumerate(table):
-        lines.append(f'    /* {describe(byte)} */ ' + ', '.join(f'0x{b:02X}' for b in bits) + ',')
+              '// clang-format off',
+              f'constexpr std::uint8_t kRows[{len(table)} * {height}] = {{']
+    points = list(range(DIRECT)) + extra_code_points()
+    for point, (_, bits) in zip(points, table):
+        lines.append(f'    /* {describe(point)} */ ' + ', '.join(f'0x{b:02X}' for b in bits) + ',')
+    extras = extra_code_points()
+    lines += ['};', '// clang-format on', '', f'// The glyphs from index {DIRECT} on, by code point.',
+              f'constexpr char32_t kExtraCodePoints[{len(extras)}] = {{']
+    for start in range(0, len(extras), 8):
+        lines.append('    ' + ', '.join(f'0x{p:04X}' for p in extras[start:start + 8]) + ',')
     lines += [
         '};',
         '',
         '} // namespace',
         '',
-        f'constinit const BitmapFont {symbol} = {{{height}, {descent}, kAdvance, kRows}};',
+        f'constinit const BitmapFont {symbol} = {{{height}, {descent}, kAdvance, kRows, kExtraCodePoints}};',
         '',
     ]
     with open(path, 'w') as out:
@@ -168,7 +190,7 @@ def write(path, source, symbol, height, descent, table):
 
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else '/usr/share/fonts/X11/misc'
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'platform')
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'graphics')
     small = PcfFont(os.path.join(folder, '5x7.pcf.gz'))
     write(os.path.join(root, 'font_small.cpp'), '5x7', 'kSmallFont',
           *build_table(small, proportional=True, space_advance=3, mono_advance=0))
