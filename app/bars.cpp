@@ -19,17 +19,33 @@ void TClock::EndButtonHold() {
 }
 
 void TClock::ButtonClick(std::uint8_t buttonSet, std::uint8_t index) {
-    using Handler = void (TClock::*)();
-    static constexpr Handler kClockButtons[] = {&TClock::downbuttonClick, &TClock::upbuttonClick,
-                                                &TClock::selectbuttonClick,
-                                                &TClock::readbuttonClick};
-    static constexpr Handler kPlayerButtons[] = {
-        &TClock::ejectbuttonClick, &TClock::playbuttonClick,  &TClock::stopbuttonClick,
-        &TClock::prevbuttonClick,  &TClock::pausebuttonClick, &TClock::nextbuttonClick};
-    if (buttonSet == 0 && index >= 1 && index <= std::size(kClockButtons))
-        (this->*kClockButtons[index - 1])();
-    else if (buttonSet == 1 && index >= 1 && index <= std::size(kPlayerButtons))
-        (this->*kPlayerButtons[index - 1])();
+    if (buttonSet == 0) {
+        switch (index) {
+        case 1:
+            return downbuttonClick();
+        case 2:
+            return upbuttonClick();
+        case 3:
+            return selectbuttonClick();
+        case 4:
+            return readbuttonClick();
+        }
+    } else if (buttonSet == 1) {
+        switch (index) {
+        case 1:
+            return ejectbuttonClick();
+        case 2:
+            return playbuttonClick();
+        case 3:
+            return stopbuttonClick();
+        case 4:
+            return prevbuttonClick();
+        case 5:
+            return pausebuttonClick();
+        case 6:
+            return nextbuttonClick();
+        }
+    }
 }
 
 void TClock::volumeMouseDown(TMouseButton button, int X, int Y) {

@@ -1,11 +1,12 @@
-// TClock is the main window's logic: it owns all of the program's state and every handler of
-// the window, its menus and its tick. It knows no toolkit; the window front end forwards events
-// to it and presents its surfaces.
+// TClock is the composition root of the main window's logic: it owns the components (face,
+// displays, bars, clock modes, players), the few values they share (the current mode, the button
+// set, face updates on or off, the colours) and the window handling; it runs the tick in the
+// specified order and dispatches menu items and buttons by mode. It knows no toolkit; the window
+// front end forwards events to it and presents the components' surfaces.
 #pragma once
 
 #include "display/button_bar.h"
 #include "display/face.h"
-#include "display/label.h"
 #include "display/secondary_display.h"
 #include "display/volume_bar.h"
 #include "graphics/canvas.h"
@@ -22,13 +23,9 @@
 #include "timekeeping/stopwatch.h"
 #include "timekeeping/timekeeping_host.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 class BleepInt;
 class ClockSource;
