@@ -1,7 +1,6 @@
 #include "display/button_bar.h"
 
 #include <array>
-#include <cstdlib>
 #include <initializer_list>
 #include <span>
 
@@ -202,13 +201,6 @@ void TButtonBar::buttonsMouseUp(TMouseButton, int X, int) {
     HoveredButton_ = 0;
     if (const std::uint8_t button = ButtonAt(X); button != 0)
         host_.ButtonClick(buttonSet_, button);
-}
-
-// The difference is plain, not modulo 60: a highlight stamped at second 59 goes on the first
-// tick of the next minute.
-void TButtonBar::EndHighlightAfterTimeOut(std::uint16_t second) {
-    if (ButtonHoverSecond_ != 60 && std::abs(int(second) - int(ButtonHoverSecond_)) > 2)
-        buttonsPaint();
 }
 
 void TButtonBar::EndButtonHold() {

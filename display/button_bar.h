@@ -8,6 +8,7 @@
 #include "settings/settings_model.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 class ButtonBarHost {
 public:
@@ -44,8 +45,13 @@ public:
     // The held mouse button ended without a release reaching the bar (a popup took the mouse,
     // or the grab was lost): no handler runs, and the bar is drawn flat.
     void EndButtonHold();
-    // The tick: a highlight more than two seconds old goes flat again.
-    void EndHighlightAfterTimeOut(std::uint16_t second);
+    // The tick: a highlight more than two seconds old goes flat again. The difference is plain,
+    // not modulo 60: a highlight stamped at second 59 goes on the first tick of the next minute.
+    // Inline, as every tick asks and almost never finds one.
+    void EndHighlightAfterTimeOut(std::uint16_t second) {
+        if (ButtonHoverSecond_ != 60 && std::abs(int(second) - int(ButtonHoverSecond_)) > 2)
+            buttonsPaint();
+    }
 
     std::uint8_t HoveredButton() const { return HoveredButton_; }
     bool ButtonHeld() const { return ButtonHeld_; }
