@@ -6,9 +6,9 @@ TClock::TClock(TClockServices services)
     : Alarm1(PopupMenu1.Add("Alarm", [this] { Alarm1Click(); })),
       Stopwatch1(PopupMenu1.Add("Stopwatch", [this] { Stopwatch1Click(); })),
       Timer2(PopupMenu1.Add("Timer", [this] { Timer2Click(); })),
-      CDPlayer1(PopupMenu1.Add("CD Player", [this] { CDPlayer1Click(); })),
-      Player(PopupMenu1.Add("Media Player", [this] { PlayerClick(); })), N1(PopupMenu1.Add("-")),
-      Options1(PopupMenu1.Add("Options", [this] { optionbutonClick(); })),
+      CDPlayer1(PopupMenu1.Add("CD Player", [this] { cd_.CDPlayer1Click(); })),
+      Player(PopupMenu1.Add("Media Player", [this] { media_.PlayerClick(); })),
+      N1(PopupMenu1.Add("-")), Options1(PopupMenu1.Add("Options", [this] { optionbutonClick(); })),
       EditEvents1(PopupMenu1.Add("Edit Events", [this] { EditEvents1Click(); })),
       Exit1(PopupMenu1.Add("Exit", [this] { Exit1Click(); })), services_(services) {
     Alarm1.Checked = true;
@@ -16,18 +16,18 @@ TClock::TClock(TClockServices services)
 }
 
 void TClock::RepaintSurface(Canvas& surface) {
-    if (&surface == &modelabel.Surface)
-        return modelabel.Paint();
-    if (&surface == &tracklabel.Surface)
-        return tracklabel.Paint();
+    if (&surface == &secondary_.ModeLabel().Surface)
+        return secondary_.ModeLabel().Paint();
+    if (&surface == &secondary_.TrackLabel().Surface)
+        return secondary_.TrackLabel().Paint();
     surface.Brush = Colors.Background;
     surface.FillRect(0, 0, surface.Width(), surface.Height());
-    if (&surface == &plocha)
+    if (&surface == &face_.Surface())
         plochaPaint();
-    else if (&surface == &plocha2)
-        plocha2Paint();
-    else if (&surface == &buttons)
-        buttonsPaint();
-    else if (&surface == &volume)
-        volumePaint();
+    else if (&surface == &secondary_.Surface())
+        secondary_.plocha2Paint();
+    else if (&surface == &bar_.Surface())
+        bar_.buttonsPaint();
+    else if (&surface == &volume_.Surface())
+        volume_.volumePaint();
 }

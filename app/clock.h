@@ -1,23 +1,31 @@
-// TClock is the main window's logic: it owns all of the program's state and every handler of
-// the window, its menus and its tick. It knows no toolkit; the window front end forwards events
-// to it and presents its surfaces.
+// TClock is the composition root of the main window's logic: it owns the components (face,
+// displays, bars, clock modes, players), the few values they share (the current mode, the button
+// set, face updates on or off, the colours) and the window handling; it runs the tick in the
+// specified order and dispatches menu items and buttons by mode. It knows no toolkit; the window
+// front end forwards events to it and presents the components' surfaces.
 #pragma once
 
-#include "display/label.h"
+#include "display/button_bar.h"
+#include "display/face.h"
+#include "display/secondary_display.h"
+#include "display/volume_bar.h"
 #include "graphics/canvas.h"
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
+#include "players/cd_player.h"
+#include "players/playlist_player.h"
 #include "settings/settings_model.h"
+#include "timekeeping/alarm.h"
+#include "timekeeping/alerts.h"
 #include "timekeeping/clock_time.h"
+#include "timekeeping/countdown.h"
 #include "timekeeping/modes.h"
+#include "timekeeping/stopwatch.h"
+#include "timekeeping/timekeeping_host.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 class BleepInt;
 class ClockSource;
@@ -44,7 +52,7 @@ struct TClockServices {
     MediaSystem& Media;
 };
 
-class TClock {
+class TClock : private TimekeepingHost, private ButtonBarHost {
 public:
     explicit TClock(TClockServices services);
     TClock(const TClock&) = delete;
@@ -78,12 +86,6 @@ public:
     // The platform repaints a surface: fill it with "Background", then call its paint handler.
     void RepaintSurface(Canvas& surface);
 
-    // The window's paint surfaces, at their places in the 160 x 75 panel.
-    Canvas plocha{161, 33}; // the face, at 0, 0
-    Canvas plocha2{73, 23}; // the secondary display, at 88, 32
-    Canvas buttons{97, 14}; // the button bar, at 1, 58
-    Canvas volume{65, 15};  // the volume bar, at 98, 58
-
     bool Dragging = false;   // a left-button drag of the window is going on
     TPoint GrabOffset{0, 0}; // cursor minus the window's top-left corner when the drag began
 
@@ -113,10 +115,6 @@ public:
     void LoadSettings();
 
     TColors Colors;
-    TCDPlayerSettings CDSettings;
-    TMediaPlayerSettings MediaSettings;
-    TAudioSettings AudioSettings;
-    TVideoSettings VideoSettings;
     // The window opens centred on the screen until "Coordinates" is found at start-up.
     bool WindowCentred = true;
 
@@ -129,77 +127,33 @@ public:
     void Timer2Click();
 
     TClockMode CurrentMode = cmAlarm;
-    std::uint8_t AlarmState = asOff;
-    std::uint8_t StopwatchState = swStopped;
-    std::uint8_t TimerState = tsIdle;
-    TClockTime AlarmTime;
-    TClockTime TimerSet;
-    TClockTime TimerStart;       // time of day the running countdown period counts from
-    TClockTime TimerPaused;      // remaining time while the countdown is held
-    TClockTime StopwatchStart;   // time of day the running stopwatch counts from
-    TClockTime StopwatchElapsed; // stopwatch time at the last stop
-    TClockTime StopwatchSplit;   // split time held on the display
-    TClockTime FaceTime;         // the time last drawn on the face
     bool FaceUpdatesEnabled = false;
     std::uint8_t ButtonSet = 0; // 0 the four clock buttons, 1 the six player buttons
     std::uint8_t SlowTickCountdown = 5;
 
-    // ---- Face ----
-    void DrawFaceTime(int x, int y);
-    void DrawFaceDate(int x, int y);
-    void DrawAlarmSymbol(bool on);
-    void DrawShutdownSymbol(bool on);
+    // ---- Face, secondary display and labels ----
+    TFace& Face() { return face_; }
+    const TFace& Face() const { return face_; }
+    TSecondaryDisplay& SecondaryDisplay() { return secondary_; }
+    const TSecondaryDisplay& SecondaryDisplay() const { return secondary_; }
+    // What the face, the display and the labels show of the current mode.
+    void DrawAlarmSymbol(bool on) override;
+    void DrawSmallDisplay(TClockTime time, std::uint8_t style) override;
+    void UpdateModeLabels() override;
     void UpdateShutdownSymbol();
     void plochaPaint();
 
-    // ---- Secondary display and labels ----
-    // Styles: 0 the value in full (minutes, seconds and hundredths while its hours are 0), 1 as
-    // 0 with the separators invisible, 10 as 0; 2 to 7 hours, minutes and seconds with digit
-    // style-1 from the left blank; every other style hours, minutes and seconds.
-    void DrawSmallDisplay(TClockTime time, std::uint8_t style);
-    void UpdateModeLabels();
-    void plocha2Paint();
-
-    TClockTime SmallDisplayValue;       // the value last drawn on plocha2
-    std::uint8_t SmallDisplayStyle = 0; // the style it was drawn with
-
-    // The mode and the track or file captions, at 5, 33 and 5, 43 in the panel.
-    TLabel modelabel{
-        84, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.ModeText}, Colors.Background};
-    TLabel tracklabel{
-        81, 11, {.Name = "Small Fonts", .Height = 9, .Color = Colors.Track}, Colors.Background};
-
-    // Media-player state the labels read; it belongs to the media player.
-    std::vector<std::string> Playlist; // file paths in play order
-    std::uint16_t MediaIndex = 0;      // current entry, 0-based
-    // The current entry's file name without its folder and extension; "No file(s)" for an
-    // empty list. Refers into Playlist.
-    std::string_view CurrentMediaFileName() const;
-
     // ---- Button bar ----
-    // Looks of a drawn button.
-    enum : std::uint8_t { blFlat = 0, blRaised = 1, blPressed = 2 };
-    // Button `index` (1 to 4 of the clock set, 1 to 6 of the player set) of the current set.
-    void DrawButton(std::uint8_t index, std::uint8_t look);
-    // The button of the current set whose hit range holds column X; 0 for none.
-    std::uint8_t ButtonAt(int X) const;
-    void ClearButtonBar();
-    void buttonsPaint();
-    void UnhoverButton();
-    // X and Y in bar pixels; only X counts. While a mouse button is held the window keeps
-    // reporting moves and the release here, wherever the mouse is.
+    TButtonBar& ButtonBar() { return bar_; }
+    const TButtonBar& ButtonBar() const { return bar_; }
+    // X and Y in bar pixels. While a mouse button is held the window keeps reporting moves and
+    // the release here, wherever the mouse is.
     void buttonsMouseDown(TMouseButton button, int X, int Y);
     void buttonsMouseMove(TMouseButton button, int X, int Y);
     void buttonsMouseUp(TMouseButton button, int X, int Y);
     // The held mouse button ended without a release reaching the bar (a popup took the mouse,
     // or the grab was lost): no handler runs, and the bar is drawn flat.
     void EndButtonHold();
-
-    std::uint8_t HoveredButton = 0; // the button last drawn raised or pressed by a move; 0 none
-    bool ButtonHeld = false;        // a mouse button went down on the bar and is not yet up
-    // The seconds of FaceTime at the last mouse move over the bar; 60 when no highlight is
-    // pending.
-    std::uint8_t ButtonHoverSecond = 0;
 
     // ---- Clock buttons (Alarm, Stopwatch and Timer modes) ----
     void downbuttonClick();
@@ -208,81 +162,24 @@ public:
     void readbuttonClick();
 
     // ---- Volume bar ----
-    // Start-up's first step: the volume menu built from the system mixer, whose change event
-    // then reaches MixerControlChange.
-    void BuildVolumeMenu();
-    // Locks the line of the first volume-menu item captioned `name` at `level` (0 to 15, times
-    // 4369 on both channels). False when no item has that caption or the list is full.
-    bool AddMixerLock(std::string_view name, std::int32_t level);
-    void DrawVolumeBar(std::uint8_t P); // P: knob position 1..51
-    void volumePaint();
-    void volumeclick(const TMenuItem& item);
+    TVolumeBar& VolumeBar() { return volume_; }
+    const TVolumeBar& VolumeBar() const { return volume_; }
     // X and Y in bar pixels; the move ignores the button and Y.
     void volumeMouseDown(TMouseButton button, int X, int Y);
     void volumeMouseMove(TMouseButton button, int X, int Y);
     void volumeMouseUp(TMouseButton button, int X, int Y);
-    void MixerControlChange();
 
-    TPopupMenu PopupMenu2; // the volume menu
-    // Slot 0 the "MASTER" item, slot k source line k-1 of MixerDestination; null when empty.
-    std::array<TMenuItem*, 21> VolumeMenuItems{};
-    bool MixerPresent = false;
-    std::uint16_t MixerDestination = 0;
-    std::uint16_t VolumeLine = 65535; // the slot the bar shows and sets; 65535 for none
-    bool VolumeBusy = false;          // the program is drawing the bar itself; paints are ignored
-    bool VolumeDragging = false;      // the left button went down on the bar
+    // ---- Alarm, stopwatch and countdown ----
+    TAlarm& Alarm() { return alarm_; }
+    const TAlarm& Alarm() const { return alarm_; }
+    TStopwatch& Stopwatch() { return stopwatch_; }
+    const TStopwatch& Stopwatch() const { return stopwatch_; }
+    TCountdown& Countdown() { return countdown_; }
+    const TCountdown& Countdown() const { return countdown_; }
+    // Hands over to the events runner library with the face standing still.
+    bool CallEventsRunner() override;
 
-    struct TMixerLock {
-        std::uint8_t MenuIndex = 0; // slot in VolumeMenuItems
-        std::uint16_t Level = 0;    // both channels, 0..65535
-        std::string LineName;       // as written in "MixerLock", at most 20 characters
-    };
-    std::array<TMixerLock, 31> MixerLockList{};
-    std::uint8_t MixerLockCount = 0;
-
-    // ---- Alarm and events ----
-    void CheckAlarm(TClockTime now);
-    void CheckGong(TClockTime now);
-    void RunDueEvents();
-    // The Alarm mode's read and select buttons: arm or disarm; open, step and close the editor.
-    void AlarmReadClick();
-    void AlarmSelectClick();
-    // Hands over to the events runner library, then stores today's date as "EventDate".
-    void RunEventsLibrary();
-    // The alert of the alarm or the countdown; `pattern` is the speaker pattern it plays.
-    void PerformAlert(TAlertAction action, const std::string& waveFile, std::uint8_t pattern);
-    // Today's date written with ShortDateFormat, as "EventDate" of "Common" holds it.
-    std::string TodayShortDate() const;
-    // The strftime pattern of the locale's short date format (nl_langinfo(D_FMT)).
-    static std::string LocaleShortDateFormat();
-
-    TAlertAction AlarmAction = aaNone; // "AlarmWave" of "Wave Files"
-    std::string AlarmWaveFile;
-    TAlertAction GongAction = aaNone; // "GongWave" of "Wave Files"; never aaShutdown
-    std::string GongWaveFile;
-    TClockTime AlarmLastTime;        // the previous armed tick; 00:00:00.00 while there was none
-    std::uint8_t GongLastMinute = 0; // the minutes of the previous tick
-    bool EventsEnabled = false;      // "UseEvents" of "System"
-    bool EventsDone = false;         // the events runner has run, or need not run today
-    bool CheckOnce = false;          // "CheckOnce" of "System": one events run a day at most
-    std::uint16_t EventDelay = 10;   // "EventDelay" of "System", in slow ticks
-    std::uint16_t EventDelayCount = 0;
-    // Tests replace it to be independent of the machine's locale.
-    std::string ShortDateFormat = LocaleShortDateFormat();
-
-    // ---- Stopwatch and countdown timer ----
-    void CheckTimerExpiry(TClockTime now);
-    // The read and select buttons of the Stopwatch and the Timer modes.
-    void StopwatchReadClick();
-    void StopwatchSelectClick();
-    void TimerReadClick();
-    void TimerSelectClick();
-
-    TAlertAction TimerAction = aaNone; // "TimerWave" of "Wave Files"
-    std::string TimerWaveFile;
-    bool TimerReload = false; // "TimerReload" of "Common"
-
-    // ---- Player buttons (CD Player and Media Player modes) ----
+    // ---- Player buttons (CD Player and Media Player modes), to the current mode's player ----
     void ejectbuttonClick();
     void playbuttonClick();
     void stopbuttonClick();
@@ -290,32 +187,27 @@ public:
     void pausebuttonClick();
     void nextbuttonClick();
 
-    // ---- CD player ----
-    void CDPlayer1Click();
-    void FollowCDPlayback();
-    void RefreshCDMode();
-    void ReleaseCDPlayer();
-    void BuildTrackOrder();
-
-    std::uint8_t CDPlayState = 0; // 0 stopped, 1 playing, 2 paused
-    std::uint8_t TrackCount = 0;  // 0 when there is no disc or the door is open
-    // Positions 1..100 (slot 0 unused): slots 1..TrackCount hold each track once, the rest 0.
-    std::array<std::uint8_t, 101> TrackOrder{};
-    std::uint8_t OrderPos = 1; // the current track is TrackOrder[OrderPos]
-    std::uint8_t CDRepeatPass = 0;
-    bool CDAvailable = true; // the CD audio device could be opened at start-up
-
-    // ---- Media player ----
-    void PlayerClick();
-    void FollowMediaPlayback();
-    void RefreshMediaMode();
-    void ReleaseMediaPlayer();
-
-    std::uint8_t MediaPlayState = 0;
+    // ---- CD player and media player ----
+    TCDPlayer& CDPlayer() { return cd_; }
+    const TCDPlayer& CDPlayer() const { return cd_; }
+    TPlaylistPlayer& MediaPlayer() { return media_; }
+    const TPlaylistPlayer& MediaPlayer() const { return media_; }
 
 private:
+    // The bar's buttons, to the handlers of the set.
+    void ButtonClick(std::uint8_t buttonSet, std::uint8_t index) override;
     void SwitchToClockMode(TClockMode mode);
     void DrawModeDisplay(TClockTime now);
 
     TClockServices services_;
+    TFace face_{Colors};
+    TSecondaryDisplay secondary_{Colors};
+    TButtonBar bar_{Colors, ButtonSet, *this};
+    TVolumeBar volume_{Colors, services_.AudioMixer, services_.Host};
+    TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown};
+    TAlarm alarm_{services_.Clock, alerts_, *this};
+    TStopwatch stopwatch_{services_.Clock, *this};
+    TCountdown countdown_{services_.Clock, alerts_, *this};
+    TCDPlayer cd_{services_.Media};
+    TPlaylistPlayer media_{services_.Media};
 };

@@ -63,12 +63,12 @@ TMouseButton ToMouseButton(Qt::MouseButton button) {
 ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                          SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media)
     : clock_({clock, *this, bleep, wave, shutdown, mixer, media}),
-      surfaces_{{{&clock_.plocha, {0, 0}},
-                 {&clock_.modelabel.Surface, {5, 33}},
-                 {&clock_.tracklabel.Surface, {5, 43}},
-                 {&clock_.plocha2, {88, 32}},
-                 {&clock_.buttons, kButtonsArea.topLeft()},
-                 {&clock_.volume, kVolumeArea.topLeft()}}},
+      surfaces_{{{&clock_.Face().Surface(), {0, 0}},
+                 {&clock_.SecondaryDisplay().ModeLabel().Surface, {5, 33}},
+                 {&clock_.SecondaryDisplay().TrackLabel().Surface, {5, 43}},
+                 {&clock_.SecondaryDisplay().Surface(), {88, 32}},
+                 {&clock_.ButtonBar().Surface(), kButtonsArea.topLeft()},
+                 {&clock_.VolumeBar().Surface(), kVolumeArea.topLeft()}}},
       panel_(kWindowWidth, kWindowHeight, QImage::Format_RGB32) {
     setWindowTitle("Chronella");
     setToolTip("Chronella");

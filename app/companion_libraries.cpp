@@ -34,8 +34,8 @@ void TClock::optionbutonClick() {
     CallCompanion("prefwin.dll", "runopt", [this] {
         LoadSettings();
         if (CurrentMode == cmCDPlayer) {
-            if (CDPlayState == 0)
-                BuildTrackOrder();
+            if (cd_.CDPlayState() == 0)
+                cd_.BuildTrackOrder();
             UpdateModeLabels();
         }
     });
@@ -55,4 +55,13 @@ void TClock::EditEvents1Click() {
     FaceUpdatesEnabled = false;
     CallCompanion("diarywin.dll", "runeditevents");
     FaceUpdatesEnabled = true;
+}
+
+// The events runner may show a window; the face stands still while it runs.
+bool TClock::CallEventsRunner() {
+    FaceUpdatesEnabled = false;
+    UpdateModeLabels();
+    const bool called = CallCompanion("diaryrun.dll", "eventrun");
+    FaceUpdatesEnabled = true;
+    return called;
 }

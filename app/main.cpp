@@ -50,7 +50,7 @@ public:
 // Paints the window once at the current time and writes its 160 x 75 pixels to a PNG file.
 int Screenshot(ClockWindow& window, const char* file) {
     TClock& clock = window.Clock();
-    clock.FaceTime = ClockTimeNow(SystemClock());
+    clock.Face().SetFaceTime(ClockTimeNow(SystemClock()));
     window.RepaintAll();
     if (!window.Panel().save(QString::fromLocal8Bit(file), "PNG")) {
         std::fprintf(stderr, "chronella: cannot write %s\n", file);

@@ -6,15 +6,12 @@
 #include "settings/ini_sys.h"
 
 void TClock::FormActivate() {
-    BuildVolumeMenu();
+    volume_.BuildVolumeMenu();
     LoadSettings();
-    tracklabel.SetCaption("");
+    secondary_.TrackLabel().SetCaption("");
 
     // The CD player is offered only when the CD audio device can be opened.
-    CDAvailable = services_.Media.SendString("open cdaudio") == 0;
-    if (CDAvailable)
-        services_.Media.SendString("close cdaudio");
-    CDPlayer1.Enabled = CDAvailable;
+    CDPlayer1.Enabled = cd_.CheckCDAvailable();
 
     const std::string startWith = IniReadValue("System", "StartWith").Value;
     if (startWith == "Alarm")
@@ -23,10 +20,10 @@ void TClock::FormActivate() {
         Stopwatch1Click();
     else if (startWith == "Timer")
         Timer2Click();
-    else if (startWith == "CD Player" && CDAvailable)
-        CDPlayer1Click();
+    else if (startWith == "CD Player" && cd_.CDAvailable())
+        cd_.CDPlayer1Click();
     else if (startWith == "Media Player")
-        PlayerClick();
+        media_.PlayerClick();
 
     FaceUpdatesEnabled = true;
     if (WindowCentred)

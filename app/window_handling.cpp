@@ -1,6 +1,7 @@
 // The borderless window is moved with the mouse on the face, snaps to the screen's edges,
 // remembers where it was put, and is minimised to the notification area and restored from it.
 #include "app/clock.h"
+#include "platform/clock_source.h"
 #include "platform/window_host.h"
 #include "settings/ini_sys.h"
 
@@ -62,7 +63,7 @@ void TClock::plochaMouseDown(TMouseButton button) {
 }
 
 void TClock::plochaMouseMove() {
-    UnhoverButton();
+    bar_.UnhoverButton();
     if (Dragging) {
         const TPoint cursor = services_.Host.CursorPos();
         services_.Host.MoveWindow(Kept(std::int64_t(cursor.X) - GrabOffset.X),
@@ -97,9 +98,9 @@ void TClock::ApplicationRestore() {
     Dragging = false;
     FaceUpdatesEnabled = true;
     // The face shows the time now, not the time at which it was hidden.
-    FaceTime = ClockTimeNow(services_.Clock);
-    DrawFaceTime(10, 10);
-    DrawFaceDate(110, 17);
+    face_.SetFaceTime(ClockTimeNow(services_.Clock));
+    face_.DrawFaceTime(10, 10);
+    face_.DrawFaceDate(110, 17, services_.Clock.Now());
 }
 
 void TClock::CentreWindow() {

@@ -3,6 +3,7 @@
 // that draws nothing; "x_reference" is the ratio against it, measured in the same run, and
 // "allocations" counts heap allocations per call, which should be none.
 #include "tests/clock_services.h"
+#include "tests/timekeeping_peer.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -73,11 +74,11 @@ template <typename Step> void Measure(benchmark::State& state, Step step) {
 void BM_TickWithRunningStopwatch(benchmark::State& state) {
     Clock clock;
     clock.app.Stopwatch1Click();
-    clock.app.StopwatchState = swRunning;
+    TimekeepingPeer::StopwatchState(clock.app.Stopwatch()) = swRunning;
     Measure(state, [&] {
         clock.services.clock.Advance(10); // a new value, never a new second of the face
         clock.app.Timer1Timer();
-        benchmark::DoNotOptimize(clock.app.plocha2.TakeDirty());
+        benchmark::DoNotOptimize(clock.app.SecondaryDisplay().Surface().TakeDirty());
     });
 }
 
@@ -87,7 +88,7 @@ void BM_HighlightMovingBetweenButtons(benchmark::State& state) {
     Measure(state, [&] {
         x = x == 5 ? 20 : 5;
         clock.app.buttonsMouseMove(TMouseButton::mbLeft, x, 5);
-        benchmark::DoNotOptimize(clock.app.buttons.TakeDirty());
+        benchmark::DoNotOptimize(clock.app.ButtonBar().Surface().TakeDirty());
     });
 }
 

@@ -15,7 +15,7 @@ void Tick(benchmark::State& state, int advanceMs) {
     for (auto _ : state) {
         services.clock.Advance(advanceMs);
         app.Timer1Timer();
-        benchmark::DoNotOptimize(app.plocha.TakeDirty());
+        benchmark::DoNotOptimize(app.Face().Surface().TakeDirty());
     }
 }
 

@@ -22,9 +22,10 @@ struct LockedMixer {
         for (int i = 0; i < 20; ++i)
             lines.push_back({"Line " + std::to_string(i), "", 21845, 21845, 0});
         services.mixer = FakeMixer::WithVolumeControl(21845, lines);
-        app.BuildVolumeMenu();
+        app.VolumeBar().BuildVolumeMenu();
         for (int i = 0; i < locks; ++i)
-            app.AddMixerLock(app.PopupMenu2.Items()[std::size_t(i % 21)]->Caption, 5);
+            app.VolumeBar().AddMixerLock(
+                app.VolumeBar().PopupMenu2().Items()[std::size_t(i % 21)]->Caption, 5);
     }
     // Moves every line off its locked level, as if another program had changed them all.
     void Displace() {
@@ -36,7 +37,7 @@ struct LockedMixer {
     void Change(bool displace) {
         if (displace)
             Displace();
-        app.MixerControlChange();
+        app.VolumeBar().MixerControlChange();
         services.mixer.Calls.clear();
     }
 
@@ -58,12 +59,12 @@ void MixerChange(benchmark::State& state, int locks, bool displace) {
     LockedMixer mixer(locks);
     for (auto _ : state) {
         mixer.Change(displace);
-        benchmark::DoNotOptimize(mixer.app.volume.TakeDirty());
+        benchmark::DoNotOptimize(mixer.app.VolumeBar().Surface().TakeDirty());
     }
 
     if (displace)
         mixer.Displace();
-    mixer.app.MixerControlChange();
+    mixer.app.VolumeBar().MixerControlChange();
     const FakeMixer& fake = mixer.services.mixer;
     state.counters["reads"] = fake.Count("read");
     state.counters["writes"] = fake.Count("write");

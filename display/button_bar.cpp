@@ -1,6 +1,4 @@
-// The bar of drawn push buttons under the display: four clock buttons or six player buttons,
-// flat at rest, raised under the mouse and pressed while a mouse button is held.
-#include "app/clock.h"
+#include "display/button_bar.h"
 
 #include <array>
 #include <initializer_list>
@@ -93,26 +91,21 @@ struct BarButton {
     int Left, Right;       // drawn columns; the frame spans rows 0 to 12
     int HitFirst, HitLast; // the mouse columns that reach it, not quite its drawn extent
     GlyphDrawer Glyph;
-    void (TClock::*Click)();
 };
 
 constexpr BarButton kClockButtons[] = {
-    {0, 15, 0, 14, DownGlyph, &TClock::downbuttonClick},
-    {17, 32, 15, 30, UpGlyph, &TClock::upbuttonClick},
-    {33, 63, 31, 60, SelectCaption, &TClock::selectbuttonClick},
-    {64, 94, 61, 90, ReadCaption, &TClock::readbuttonClick},
+    {0, 15, 0, 14, DownGlyph},
+    {17, 32, 15, 30, UpGlyph},
+    {33, 63, 31, 60, SelectCaption},
+    {64, 94, 61, 90, ReadCaption},
 };
 
 constexpr BarButton kPlayerButtons[] = {
-    {0, 15, 0, 14, EjectGlyph, &TClock::ejectbuttonClick},
-    {17, 32, 15, 30, PlayGlyph, &TClock::playbuttonClick},
-    {33, 48, 31, 47, StopGlyph, &TClock::stopbuttonClick},
-    {49, 64, 48, 63, PreviousGlyph, &TClock::prevbuttonClick},
-    {65, 80, 64, 79, PauseGlyph, &TClock::pausebuttonClick},
-    {81, 96, 80, 94, NextGlyph, &TClock::nextbuttonClick},
+    {0, 15, 0, 14, EjectGlyph},      {17, 32, 15, 30, PlayGlyph},  {33, 48, 31, 47, StopGlyph},
+    {49, 64, 48, 63, PreviousGlyph}, {65, 80, 64, 79, PauseGlyph}, {81, 96, 80, 94, NextGlyph},
 };
 
-// ButtonSet 0 the clock set, 1 the player set; any other value has no buttons.
+// ButtonSet 0 the clock set, 1 the player set; any other value has no buttons_.
 std::span<const BarButton> ButtonsOf(std::uint8_t buttonSet) {
     if (buttonSet == 0)
         return kClockButtons;
@@ -123,19 +116,19 @@ std::span<const BarButton> ButtonsOf(std::uint8_t buttonSet) {
 
 } // namespace
 
-void TClock::DrawButton(std::uint8_t index, std::uint8_t look) {
-    const std::span<const BarButton> set = ButtonsOf(ButtonSet);
+void TButtonBar::DrawButton(std::uint8_t index, std::uint8_t look) {
+    const std::span<const BarButton> set = ButtonsOf(buttonSet_);
     if (index < 1 || index > set.size())
         return;
     const BarButton& button = set[index - 1];
 
-    const TColor light = Colors.Button | 0xF0F0F0;
-    const TColor dark = Colors.Button & 0x1F1F1F;
-    TColor topLeft = Colors.Background;
-    TColor face = Colors.Background;
-    TColor bottomRight = Colors.Background;
+    const TColor light = colors_.Button | 0xF0F0F0;
+    const TColor dark = colors_.Button & 0x1F1F1F;
+    TColor topLeft = colors_.Background;
+    TColor face = colors_.Background;
+    TColor bottomRight = colors_.Background;
     if (look == blRaised || look == blPressed) {
-        face = Colors.Button;
+        face = colors_.Button;
         topLeft = look == blRaised ? light : dark;
         bottomRight = look == blRaised ? dark : light;
     }
@@ -143,20 +136,20 @@ void TClock::DrawButton(std::uint8_t index, std::uint8_t look) {
     const int r = button.Right;
 
     // The corners (l, 0), (r, 0), (r, 1), (l, 12) and (r, 12) keep the bar's background.
-    buttons.Pen = {topLeft, 1};
-    buttons.Polyline({{l, 11}, {l, 1}, {l + 1, 0}, {r, 0}});
-    buttons.Brush = face;
-    buttons.FillRect(l + 1, 1, r, 12);
-    buttons.Pen.Color = bottomRight;
-    buttons.Polyline({{l + 1, 12}, {r - 1, 12}, {r, 11}, {r, 1}});
+    buttons_.Pen = {topLeft, 1};
+    buttons_.Polyline({{l, 11}, {l, 1}, {l + 1, 0}, {r, 0}});
+    buttons_.Brush = face;
+    buttons_.FillRect(l + 1, 1, r, 12);
+    buttons_.Pen.Color = bottomRight;
+    buttons_.Polyline({{l + 1, 12}, {r - 1, 12}, {r, 11}, {r, 1}});
 
-    buttons.Pen.Color = Colors.Buttontext;
-    buttons.Font = {.Name = "Small font", .Size = 6, .Color = Colors.Buttontext};
-    button.Glyph(buttons, look == blPressed ? 1 : 0, Colors.Buttontext);
+    buttons_.Pen.Color = colors_.Buttontext;
+    buttons_.Font = {.Name = "Small font", .Size = 6, .Color = colors_.Buttontext};
+    button.Glyph(buttons_, look == blPressed ? 1 : 0, colors_.Buttontext);
 }
 
-std::uint8_t TClock::ButtonAt(int X) const {
-    const std::span<const BarButton> set = ButtonsOf(ButtonSet);
+std::uint8_t TButtonBar::ButtonAt(int X) const {
+    const std::span<const BarButton> set = ButtonsOf(buttonSet_);
     for (std::size_t i = 0; i < set.size(); ++i) {
         if (X >= set[i].HitFirst && X <= set[i].HitLast)
             return std::uint8_t(i + 1);
@@ -164,56 +157,56 @@ std::uint8_t TClock::ButtonAt(int X) const {
     return 0;
 }
 
-void TClock::ClearButtonBar() {
-    buttons.Brush = Colors.Background;
-    buttons.FillRect(0, 0, 97, 17);
+void TButtonBar::ClearButtonBar() {
+    buttons_.Brush = colors_.Background;
+    buttons_.FillRect(0, 0, 97, 17);
 }
 
-void TClock::buttonsPaint() {
-    const std::size_t count = ButtonsOf(ButtonSet).size();
+void TButtonBar::buttonsPaint() {
+    const std::size_t count = ButtonsOf(buttonSet_).size();
     for (std::size_t i = 1; i <= count; ++i)
         DrawButton(std::uint8_t(i), blFlat);
-    ButtonHoverSecond = 60;
+    ButtonHoverSecond_ = 60;
 }
 
-void TClock::UnhoverButton() {
-    if (HoveredButton != 0)
-        DrawButton(HoveredButton, blFlat);
-    HoveredButton = 0;
+void TButtonBar::UnhoverButton() {
+    if (HoveredButton_ != 0)
+        DrawButton(HoveredButton_, blFlat);
+    HoveredButton_ = 0;
 }
 
-void TClock::buttonsMouseMove(TMouseButton, int X, int) {
-    // After a time-out the bar is flat again, whatever HoveredButton still names.
-    if (ButtonHoverSecond == 60)
-        HoveredButton = 0;
-    ButtonHoverSecond = std::uint8_t(FaceTime.Second);
+void TButtonBar::buttonsMouseMove(TMouseButton, int X, int, std::uint16_t faceSecond) {
+    // After a time-out the bar is flat again, whatever HoveredButton_ still names.
+    if (ButtonHoverSecond_ == 60)
+        HoveredButton_ = 0;
+    ButtonHoverSecond_ = std::uint8_t(faceSecond);
     const std::uint8_t button = ButtonAt(X);
-    if (button == 0 || button == HoveredButton)
+    if (button == 0 || button == HoveredButton_)
         return; // off every button the previous highlight stays
-    DrawButton(button, ButtonHeld ? blPressed : blRaised);
+    DrawButton(button, ButtonHeld_ ? blPressed : blRaised);
     UnhoverButton();
-    HoveredButton = button;
+    HoveredButton_ = button;
 }
 
-void TClock::buttonsMouseDown(TMouseButton, int X, int) {
-    ButtonHeld = true;
+void TButtonBar::buttonsMouseDown(TMouseButton, int X, int) {
+    ButtonHeld_ = true;
     if (const std::uint8_t button = ButtonAt(X); button != 0)
         DrawButton(button, blPressed);
 }
 
 // Only the release position counts: pressing one button and releasing over another runs the
 // other one. Nothing is redrawn; the next move or the time-out does that.
-void TClock::buttonsMouseUp(TMouseButton, int X, int) {
-    ButtonHeld = false;
-    HoveredButton = 0;
+void TButtonBar::buttonsMouseUp(TMouseButton, int X, int) {
+    ButtonHeld_ = false;
+    HoveredButton_ = 0;
     if (const std::uint8_t button = ButtonAt(X); button != 0)
-        (this->*ButtonsOf(ButtonSet)[button - 1].Click)();
+        host_.ButtonClick(buttonSet_, button);
 }
 
-void TClock::EndButtonHold() {
-    if (!ButtonHeld)
+void TButtonBar::EndButtonHold() {
+    if (!ButtonHeld_)
         return;
-    ButtonHeld = false;
-    HoveredButton = 0;
+    ButtonHeld_ = false;
+    HoveredButton_ = 0;
     buttonsPaint();
 }

@@ -1,7 +1,8 @@
 // The face: the time in large digits with small seconds, the date with weekday and year, and
 // the alarm and shutdown symbols. Nothing is cleared first: every segment is painted lit or
 // unlit, and a symbol is erased by drawing it in "Background".
-#include "app/clock.h"
+#include "display/face.h"
+
 #include "display/seven_segment.h"
 #include "platform/clock_source.h"
 
@@ -15,36 +16,35 @@ constexpr std::array<const char*, 7> kWeekdays = {"SUN", "MON", "TUE", "WED", "T
 
 } // namespace
 
-void TClock::DrawFaceTime(int x, int y) {
-    plocha.Pen.Color = Colors.Numbers;
+void TFace::DrawFaceTime(int x, int y) {
+    plocha_.Pen.Color = colors_.Numbers;
     // Hollow colon dots: outlined in "Numbers", the centre in the brush colour.
-    plocha.Rectangle(x + 29, y + 7, x + 32, y + 10);
-    plocha.Rectangle(x + 29, y + 13, x + 32, y + 16);
+    plocha_.Rectangle(x + 29, y + 7, x + 32, y + 10);
+    plocha_.Rectangle(x + 29, y + 13, x + 32, y + 16);
 
     auto large = [&](int dx, std::uint8_t value) {
-        DrawLargeDigit(plocha, Colors.Numbers, Colors.Background, x + dx, y, value);
+        DrawLargeDigit(plocha_, colors_.Numbers, colors_.Background, x + dx, y, value);
     };
     auto small = [&](int dx, std::uint8_t value) {
-        DrawSmallDigit(plocha, Colors.Numbers, Colors.Background, x + dx, y + 7, value);
+        DrawSmallDigit(plocha_, colors_.Numbers, colors_.Background, x + dx, y + 7, value);
     };
-    const int hourTens = FaceTime.Hour / 10;
+    const int hourTens = FaceTime_.Hour / 10;
     large(0, hourTens == 0 ? kBlank : std::uint8_t(hourTens)); // no leading zero for the hours
-    large(15, std::uint8_t(FaceTime.Hour % 10));
-    large(36, std::uint8_t(FaceTime.Minute / 10));
-    large(51, std::uint8_t(FaceTime.Minute % 10));
-    small(68, std::uint8_t(FaceTime.Second / 10));
-    small(78, std::uint8_t(FaceTime.Second % 10));
+    large(15, std::uint8_t(FaceTime_.Hour % 10));
+    large(36, std::uint8_t(FaceTime_.Minute / 10));
+    large(51, std::uint8_t(FaceTime_.Minute % 10));
+    small(68, std::uint8_t(FaceTime_.Second / 10));
+    small(78, std::uint8_t(FaceTime_.Second % 10));
 }
 
-void TClock::DrawFaceDate(int x, int y) {
-    const TLocalTime today = services_.Clock.Now();
+void TFace::DrawFaceDate(int x, int y, const TLocalTime& today) {
 
-    plocha.Pen.Color = Colors.Numbers;
-    plocha.Rectangle(x + 19, y + 13, x + 21, y + 15);
-    plocha.Rectangle(x + 39, y + 13, x + 41, y + 15);
+    plocha_.Pen.Color = colors_.Numbers;
+    plocha_.Rectangle(x + 19, y + 13, x + 21, y + 15);
+    plocha_.Rectangle(x + 39, y + 13, x + 41, y + 15);
 
     auto small = [&](int dx, std::uint8_t value) {
-        DrawSmallDigit(plocha, Colors.Numbers, Colors.Background, x + dx, y, value);
+        DrawSmallDigit(plocha_, colors_.Numbers, colors_.Background, x + dx, y, value);
     };
     const int dayTens = today.Day / 10;
     small(0, dayTens == 0 ? kBlank : std::uint8_t(dayTens));
@@ -64,46 +64,18 @@ void TClock::DrawFaceDate(int x, int y) {
     *end++ = ' ';
     const std::size_t length = std::min<std::size_t>(std::size_t(end - text), 12);
 
-    plocha.Font.Color = Colors.DayYear;
-    plocha.Font.Name = "Small fonts";
-    plocha.Font.Size = 6;
-    plocha.TextOut(110, 5, std::string_view(text, length)); // fixed: does not move with x, y
+    plocha_.Font.Color = colors_.DayYear;
+    plocha_.Font.Name = "Small fonts";
+    plocha_.Font.Size = 6;
+    plocha_.TextOut(110, 5, std::string_view(text, length)); // fixed: does not move with x, y
 }
 
-void TClock::DrawAlarmSymbol(bool on) {
-    plocha.Pen.Color = on ? Colors.AlarmSymbol : Colors.Background;
-    plocha.Polyline({{95, 5}, {102, 9}, {99, 12}, {95, 5}, {102, 12}});
+void TFace::DrawAlarmSymbol(bool on) {
+    plocha_.Pen.Color = on ? colors_.AlarmSymbol : colors_.Background;
+    plocha_.Polyline({{95, 5}, {102, 9}, {99, 12}, {95, 5}, {102, 12}});
 }
 
-void TClock::DrawShutdownSymbol(bool on) {
-    plocha.Pen.Color = on ? Colors.ShutdownSymbol : Colors.Background;
-    plocha.Polyline({{88, 5}, {88, 12}, {86, 9}, {90, 9}, {88, 12}});
-}
-
-void TClock::UpdateShutdownSymbol() {
-    switch (CurrentMode) {
-    case cmAlarm:
-        DrawShutdownSymbol(AlarmAction == aaShutdown);
-        break;
-    case cmStopwatch:
-        DrawShutdownSymbol(false);
-        break;
-    case cmTimer:
-        DrawShutdownSymbol(TimerAction == aaShutdown);
-        break;
-    case cmCDPlayer:
-        DrawShutdownSymbol(CDSettings.Shutdown);
-        break;
-    case cmMediaPlayer:
-        DrawShutdownSymbol(MediaSettings.Shutdown);
-        break;
-    }
-}
-
-void TClock::plochaPaint() {
-    UpdateModeLabels();
-    DrawFaceTime(10, 10);
-    DrawFaceDate(110, 17);
-    DrawAlarmSymbol(AlarmState == asArmed);
-    UpdateShutdownSymbol();
+void TFace::DrawShutdownSymbol(bool on) {
+    plocha_.Pen.Color = on ? colors_.ShutdownSymbol : colors_.Background;
+    plocha_.Polyline({{88, 5}, {88, 12}, {86, 9}, {90, 9}, {88, 12}});
 }

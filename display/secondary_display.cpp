@@ -1,9 +1,6 @@
-// The secondary display and the mode and track labels.
-#include "app/clock.h"
-#include "display/seven_segment.h"
+#include "display/secondary_display.h"
 
-#include <algorithm>
-#include <charconv>
+#include "display/seven_segment.h"
 
 namespace {
 
@@ -17,48 +14,25 @@ std::uint8_t Digit(unsigned value) {
     return value <= 9 ? std::uint8_t(value) : kBlank;
 }
 
-// A caption joined from text and decimal numbers in a fixed buffer, with no string built for
-// it. A longer caption is cut off, as the label would cut it anyway.
-class CaptionText {
-public:
-    CaptionText& operator<<(std::string_view text) {
-        const std::size_t n = std::min(text.size(), sizeof text_ - size_);
-        std::copy_n(text.data(), n, text_ + size_);
-        size_ += n;
-        return *this;
-    }
-    CaptionText& operator<<(unsigned long long number) {
-        const auto [end, error] = std::to_chars(text_ + size_, text_ + sizeof text_, number);
-        if (error == std::errc())
-            size_ = std::size_t(end - text_);
-        return *this;
-    }
-    operator std::string_view() const { return {text_, size_}; }
-
-private:
-    char text_[48];
-    std::size_t size_ = 0;
-};
-
 } // namespace
 
-void TClock::DrawSmallDisplay(TClockTime time, std::uint8_t style) {
-    SmallDisplayValue = time;
-    SmallDisplayStyle = style;
-    plocha2.Pen.Color = style == 1 ? Colors.Background : Colors.Numbers;
+void TSecondaryDisplay::DrawSmallDisplay(TClockTime time, std::uint8_t style) {
+    SmallDisplayValue_ = time;
+    SmallDisplayStyle_ = style;
+    plocha2_.Pen.Color = style == 1 ? colors_.Background : colors_.Numbers;
     if (style == 1 || style == 10)
         style = 0;
 
-    plocha2.Rectangle(20, 14, 22, 16);
-    plocha2.Rectangle(20, 9, 22, 11);
+    plocha2_.Rectangle(20, 14, 22, 16);
+    plocha2_.Rectangle(20, 9, 22, 11);
 
     // The last separator is a low dot in the long layout (HH:MM.SS) and a raised mark in the
     // short one (MM:SS'cc); the other layout's one is painted out, so a change of layout leaves
     // nothing standing.
     const bool longLayout = time.Hour != 0 || style != 0;
-    plocha2.Rectangle(43, longLayout ? 17 : 6, 45, longLayout ? 19 : 9);
-    plocha2.Pen.Color = Colors.Background;
-    plocha2.Rectangle(43, longLayout ? 6 : 17, 45, longLayout ? 9 : 19);
+    plocha2_.Rectangle(43, longLayout ? 17 : 6, 45, longLayout ? 19 : 9);
+    plocha2_.Pen.Color = colors_.Background;
+    plocha2_.Rectangle(43, longLayout ? 6 : 17, 45, longLayout ? 9 : 19);
 
     const std::uint16_t fields[3] = {longLayout ? time.Hour : time.Minute,
                                      longLayout ? time.Minute : time.Second,
@@ -69,66 +43,10 @@ void TClock::DrawSmallDisplay(TClockTime time, std::uint8_t style) {
         std::uint8_t digit = Digit(i % 2 == 0 ? field / 10 : field % 10);
         if (i + 1 == blankDigit)
             digit = kBlank;
-        DrawSmallDigit(plocha2, Colors.Numbers, Colors.Background, kDigitX[i], kDigitY, digit);
+        DrawSmallDigit(plocha2_, colors_.Numbers, colors_.Background, kDigitX[i], kDigitY, digit);
     }
 }
 
-void TClock::plocha2Paint() {
-    DrawSmallDisplay(SmallDisplayValue, SmallDisplayStyle);
-}
-
-void TClock::UpdateModeLabels() {
-    // TrackOrder[OrderPos], with a position outside the order reading as track 0.
-    auto currentTrack = [&]() -> unsigned {
-        return OrderPos < TrackOrder.size() ? TrackOrder[OrderPos] : 0;
-    };
-    // What the players do behind a clock mode: a file playing, else a CD track playing.
-    auto showBackgroundPlayback = [&] {
-        if (MediaPlayState == 2 || MediaPlayState == 3)
-            tracklabel.SetCaption(CurrentMediaFileName());
-        else if (CDPlayState == 1)
-            tracklabel.SetCaption(CaptionText() << "TRACK " << currentTrack());
-        else
-            tracklabel.SetCaption("");
-    };
-
-    switch (CurrentMode) {
-    case cmAlarm:
-        modelabel.SetCaption("ALARM");
-        showBackgroundPlayback();
-        if (AlarmState < 2)
-            DrawSmallDisplay(AlarmTime, 11);
-        break;
-    case cmStopwatch:
-        modelabel.SetCaption("STOPWT");
-        showBackgroundPlayback();
-        if (StopwatchState == swStopped)
-            DrawSmallDisplay(StopwatchElapsed, 0);
-        break;
-    case cmTimer:
-        modelabel.SetCaption("TIMER");
-        showBackgroundPlayback();
-        if (TimerState == tsIdle)
-            DrawSmallDisplay(TimerSet, 0);
-        break;
-    case cmCDPlayer:
-        if (TrackCount == 0) {
-            modelabel.SetCaption("CD Player");
-            tracklabel.SetCaption("NO DISC");
-        } else {
-            modelabel.SetCaption(CaptionText() << "CD - " << OrderPos << " of " << TrackCount);
-            tracklabel.SetCaption(CaptionText() << "TRACK " << currentTrack());
-        }
-        break;
-    case cmMediaPlayer:
-        if (Playlist.empty()) {
-            modelabel.SetCaption("Media Player");
-            tracklabel.SetCaption("No file(s)");
-        } else {
-            modelabel.SetCaption(CaptionText()
-                                 << "MPlayer - " << MediaIndex + 1u << " of " << Playlist.size());
-            tracklabel.SetCaption(CurrentMediaFileName());
-        }
-        break;
-    }
+void TSecondaryDisplay::plocha2Paint() {
+    DrawSmallDisplay(SmallDisplayValue_, SmallDisplayStyle_);
 }

@@ -1,6 +1,7 @@
 // The volume bar beside the buttons: a slider over one line of the system mixer, with the line's
 // name and a knob at its level, and the locked lines held at their levels.
-#include "app/clock.h"
+#include "display/volume_bar.h"
+
 #include "audio/mixer.h"
 #include "platform/window_host.h"
 
@@ -23,7 +24,8 @@ std::uint8_t KnobPosition(int level) {
 
 // A line locked twice is held at the level of its last lock alone: holding it at both would
 // make each pass write twice and raise another change event, for ever.
-bool LockedAgainLater(std::span<const TClock::TMixerLock> locks, std::size_t count, std::size_t i) {
+bool LockedAgainLater(std::span<const TVolumeBar::TMixerLock> locks, std::size_t count,
+                      std::size_t i) {
     for (std::size_t later = i + 1; later < count; ++later)
         if (locks[later].MenuIndex == locks[i].MenuIndex)
             return true;
@@ -32,93 +34,156 @@ bool LockedAgainLater(std::span<const TClock::TMixerLock> locks, std::size_t cou
 
 } // namespace
 
-void TClock::DrawVolumeBar(std::uint8_t P) {
-    volume.Pen = {Colors.Volumeborder, 1};
-    volume.Brush = Colors.Background;
-    volume.RoundRect(0, 0, 60, 12, 2, 59);
+void TVolumeBar::DrawVolumeBar(std::uint8_t P) {
+    volume_.Pen = {colors_.Volumeborder, 1};
+    volume_.Brush = colors_.Background;
+    volume_.RoundRect(0, 0, 60, 12, 2, 59);
 
-    volume.Font.Name = "Small Font";
-    volume.Font.Size = 6;
-    volume.Font.Color = Colors.Volumetext;
-    if (VolumeLine == kNoLine) {
-        volume.TextOut(13, 1, "No Mixer");
+    volume_.Font.Name = "Small Font";
+    volume_.Font.Size = 6;
+    volume_.Font.Color = colors_.Volumetext;
+    if (VolumeLine_ == kNoLine) {
+        volume_.TextOut(13, 1, "No Mixer");
         return;
     }
-    if (VolumeLine < VolumeMenuItems.size() && VolumeMenuItems[VolumeLine])
-        volume.TextOut(5, 1, VolumeMenuItems[VolumeLine]->Caption);
+    if (VolumeLine_ < VolumeMenuItems_.size() && VolumeMenuItems_[VolumeLine_])
+        volume_.TextOut(5, 1, VolumeMenuItems_[VolumeLine_]->Caption);
 
-    volume.Brush = Colors.Volume;
-    volume.Pen.Color = Colors.Volume;
-    volume.FillRect(P + 1, 2, P + 7, 9);
-    volume.Polyline({{P + 2, 1}, {P + 6, 1}});
-    volume.Polyline({{P + 2, 9}, {P + 6, 9}});
+    volume_.Brush = colors_.Volume;
+    volume_.Pen.Color = colors_.Volume;
+    volume_.FillRect(P + 1, 2, P + 7, 9);
+    volume_.Polyline({{P + 2, 1}, {P + 6, 1}});
+    volume_.Polyline({{P + 2, 9}, {P + 6, 9}});
 }
 
-void TClock::volumePaint() {
-    if (VolumeBusy)
+void TVolumeBar::volumePaint() {
+    if (VolumeBusy_)
         return;
     int level = 0;
-    if (VolumeLine != kNoLine)
-        level = ShownLevel(services_.AudioMixer.ReadLevels(MixerDestination, VolumeLine - 1));
+    if (VolumeLine_ != kNoLine)
+        level = ShownLevel(mixer_.ReadLevels(MixerDestination_, VolumeLine_ - 1));
     DrawVolumeBar(KnobPosition(level));
 }
 
-void TClock::volumeclick(const TMenuItem& item) {
-    if (!MixerPresent)
+void TVolumeBar::volumeclick(const TMenuItem& item) {
+    if (!MixerPresent_)
         return;
     // The item's slot, not its place in the menu: without a "MASTER" item the two differ by one,
     // and the slot is what names the line.
     std::uint16_t slot = 0;
-    while (slot < VolumeMenuItems.size() && VolumeMenuItems[slot] != &item)
+    while (slot < VolumeMenuItems_.size() && VolumeMenuItems_[slot] != &item)
         ++slot;
-    if (slot == VolumeMenuItems.size())
+    if (slot == VolumeMenuItems_.size())
         return;
-    VolumeBusy = true;
-    VolumeLine = slot;
-    const TMixerLevels levels = services_.AudioMixer.ReadLevels(MixerDestination, VolumeLine - 1);
+    VolumeBusy_ = true;
+    VolumeLine_ = slot;
+    const TMixerLevels levels = mixer_.ReadLevels(MixerDestination_, VolumeLine_ - 1);
     DrawVolumeBar(KnobPosition(ShownLevel(levels)));
-    VolumeBusy = false;
+    VolumeBusy_ = false;
 }
 
-void TClock::volumeMouseDown(TMouseButton button, int, int) {
+void TVolumeBar::volumeMouseDown(TMouseButton button, int, int) {
     // A mixer with no line to show has nothing to drag or choose.
-    if (!MixerPresent || VolumeLine == kNoLine)
+    if (!MixerPresent_ || VolumeLine_ == kNoLine)
         return;
     if (button == TMouseButton::mbLeft) {
-        VolumeDragging = true;
+        VolumeDragging_ = true;
     } else if (button == TMouseButton::mbRight) {
-        const TPoint at = services_.Host.CursorPos();
-        services_.Host.PopupMenu(PopupMenu2, at.X, at.Y);
+        const TPoint at = host_.CursorPos();
+        host_.PopupMenu(PopupMenu2_, at.X, at.Y);
     }
 }
 
-void TClock::volumeMouseUp(TMouseButton button, int, int) {
+void TVolumeBar::volumeMouseUp(TMouseButton button, int, int) {
     if (button == TMouseButton::mbLeft)
-        VolumeDragging = false;
+        VolumeDragging_ = false;
 }
 
-void TClock::volumeMouseMove(TMouseButton, int X, int) {
-    UnhoverButton();
-    if (!VolumeDragging || X <= 3 || X >= 55)
+void TVolumeBar::volumeMouseMove(TMouseButton, int X, int) {
+    if (!VolumeDragging_ || X <= 3 || X >= 55)
         return;
-    VolumeBusy = true;
+    VolumeBusy_ = true;
     DrawVolumeBar(std::uint8_t(X - 3));
     const int level = std::uint16_t((X - 4) * 65535 / 50);
-    services_.AudioMixer.WriteLevels(MixerDestination, VolumeLine - 1, level, level, 0);
-    VolumeBusy = false;
+    mixer_.WriteLevels(MixerDestination_, VolumeLine_ - 1, level, level, 0);
+    VolumeBusy_ = false;
 }
 
-void TClock::MixerControlChange() {
-    Mixer& mixer = services_.AudioMixer;
-    const std::size_t count = std::min<std::size_t>(MixerLockCount, MixerLockList.size());
+void TVolumeBar::MixerControlChange() {
+    Mixer& mixer = mixer_;
+    const std::size_t count = std::min<std::size_t>(MixerLockCount_, MixerLockList_.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const TMixerLock& lock = MixerLockList[i];
-        if (LockedAgainLater(MixerLockList, count, i))
+        const TMixerLock& lock = MixerLockList_[i];
+        if (LockedAgainLater(MixerLockList_, count, i))
             continue;
         const int line = lock.MenuIndex - 1;
-        const TMixerLevels now = mixer.ReadLevels(MixerDestination, line);
+        const TMixerLevels now = mixer.ReadLevels(MixerDestination_, line);
         if (lock.Level != now.Left || (now.Right != -1 && lock.Level != now.Right))
-            mixer.WriteLevels(MixerDestination, line, lock.Level, lock.Level, now.Mute);
+            mixer.WriteLevels(MixerDestination_, line, lock.Level, lock.Level, now.Mute);
     }
     volumePaint();
+}
+
+void TVolumeBar::BuildVolumeMenu() {
+    Mixer& mixer = mixer_;
+    if (mixer.DeviceCount() == 0) {
+        MixerPresent_ = false;
+        return;
+    }
+    VolumeBusy_ = true;
+    auto addItem = [this](std::size_t slot, std::string caption) {
+        TMenuItem& item = PopupMenu2_.Add(std::move(caption));
+        item.OnClick = [this, &item] { volumeclick(item); };
+        VolumeMenuItems_[slot] = &item;
+    };
+
+    for (int d = 0; d < mixer.DestinationCount(); ++d) {
+        if (mixer.DestinationName(d) == "Volume Control") {
+            MixerDestination_ = std::uint16_t(d);
+            addItem(0, "MASTER");
+            break;
+        }
+    }
+    MixerPresent_ = true;
+
+    // Lines beyond the 20 slots are not listed.
+    const int lines =
+        std::min<int>(mixer.LineCount(MixerDestination_), VolumeMenuItems_.size() - 1);
+    for (int line = 0; line < lines; ++line) {
+        std::string caption = mixer.LineName(MixerDestination_, line);
+        if (caption.size() > 10)
+            caption = mixer.LineShortName(MixerDestination_, line);
+        addItem(std::size_t(line) + 1, std::move(caption));
+    }
+
+    // Without a "Volume Control" slot 0 stays empty. The bar starts on the first line the menu
+    // lists that has a volume, else on the first line listed, so that it never shows a line the
+    // menu does not offer.
+    const auto firstSlot = [&](bool withVolume) {
+        for (std::size_t slot = 0; slot < VolumeMenuItems_.size(); ++slot) {
+            if (VolumeMenuItems_[slot] &&
+                (!withVolume || mixer.ReadLevels(MixerDestination_, int(slot) - 1).Left != -1))
+                return std::uint16_t(slot);
+        }
+        return std::uint16_t(65535);
+    };
+    VolumeLine_ = firstSlot(true);
+    if (VolumeLine_ == 65535)
+        VolumeLine_ = firstSlot(false);
+    VolumeBusy_ = false;
+    mixer.SetChangeHandler([this] { MixerControlChange(); });
+}
+
+bool TVolumeBar::AddMixerLock(std::string_view name, std::int32_t level) {
+    std::uint8_t slot = 0;
+    while (slot < VolumeMenuItems_.size() &&
+           !(VolumeMenuItems_[slot] && VolumeMenuItems_[slot]->Caption == name))
+        ++slot;
+    if (slot == VolumeMenuItems_.size())
+        return false;
+    if (MixerLockCount_ >= MixerLockList_.size())
+        return false;
+    MixerLockList_[MixerLockCount_++] = {slot, std::uint16_t(std::uint32_t(level) * 4369u),
+                                         std::string(name.substr(0, 20))};
+    return true;
 }

@@ -1,12 +1,43 @@
-// The audio-CD player.
-#include "app/clock.h"
+#include "players/cd_player.h"
 
-void TClock::CDPlayer1Click() {}
+#include "media/media_device.h"
 
-void TClock::FollowCDPlayback() {}
+bool TCDPlayer::CheckCDAvailable() {
+    CDAvailable_ = media_.SendString("open cdaudio") == 0;
+    if (CDAvailable_)
+        media_.SendString("close cdaudio");
+    return CDAvailable_;
+}
 
-void TClock::RefreshCDMode() {}
+void TCDPlayer::CDPlayer1Click() {}
 
-void TClock::ReleaseCDPlayer() {}
+void TCDPlayer::FollowCDPlayback() {}
 
-void TClock::BuildTrackOrder() {}
+void TCDPlayer::RefreshCDMode() {}
+
+void TCDPlayer::ReleaseCDPlayer() {}
+
+void TCDPlayer::BuildTrackOrder() {}
+
+void TCDPlayer::RebuildTrackOrderKeepingTrack() {
+    const std::uint8_t track = TrackOrder_[OrderPos_];
+    BuildTrackOrder();
+    for (std::uint8_t position = 1; position <= 100; ++position) {
+        if (TrackOrder_[position] == track) {
+            OrderPos_ = position;
+            break;
+        }
+    }
+}
+
+void TCDPlayer::ejectbuttonClick() {}
+
+void TCDPlayer::playbuttonClick() {}
+
+void TCDPlayer::stopbuttonClick() {}
+
+void TCDPlayer::prevbuttonClick() {}
+
+void TCDPlayer::pausebuttonClick() {}
+
+void TCDPlayer::nextbuttonClick() {}

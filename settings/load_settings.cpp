@@ -1,9 +1,7 @@
-// Reads every setting of "clock.ini" into the program and applies those that act on the window
-// at once. A value in the wrong form counts as absent: numbers and words keep what they held,
-// switches read as off.
-#include "app/clock.h"
-#include "audio/mixer.h"
-#include "platform/window_host.h"
+// Reads every setting of "clock.ini". A value in the wrong form counts as absent: numbers and
+// words keep what they held, switches read as off.
+#include "settings/load_settings.h"
+
 #include "settings/ini_sys.h"
 #include "settings/setting_values.h"
 
@@ -118,34 +116,30 @@ void ReadAlert(const char* key, std::initializer_list<TActionWord> words, TAlert
 
 } // namespace
 
-void TClock::LoadSettings() {
+void ReadSettings(TSettings& settings, bool readMixerLocks) {
     const IniLoadScope load; // the file is read once for all the keys below
     IniSetFileName("clock.ini");
 
-    ReadColors(Colors);
-    modelabel.SetFontColor(Colors.ModeText);
-    tracklabel.SetFontColor(Colors.Track);
-    ReadPlayers(CDSettings, MediaSettings, AudioSettings, VideoSettings);
+    ReadColors(settings.Colors);
+    ReadPlayers(settings.CD, settings.Media, settings.Audio, settings.Video);
 
-    MixerLockCount = 0;
-    if (services_.AudioMixer.DeviceCount() > 0) {
-        // Keys "0" to Num-1 name the locked lines. The list holds 31 entries, and a garbage
-        // Num must not turn the load into millions of file reads, so the scan stops early.
+    settings.MixerLocks.clear();
+    if (readMixerLocks) {
+        // Keys "0" to Num-1 name the locked lines. A garbage Num must not turn the load into
+        // millions of file reads, so the scan stops early.
         constexpr std::int32_t kMostKeys = 1000;
         const auto num = Read("MixerLock", "Num").Number().value_or(0);
-        for (std::int32_t i = 0;
-             i < std::min(num, kMostKeys) && MixerLockCount < MixerLockList.size(); ++i) {
+        for (std::int32_t i = 0; i < std::min(num, kMostKeys); ++i) {
             const TSetting lock = Read("MixerLock", std::to_string(i).c_str());
             if (auto level = lock.SecondNumber())
-                AddMixerLock(lock.Entry.Value, *level);
+                settings.MixerLocks.push_back({lock.Entry.Value, *level});
         }
-        MixerControlChange();
     }
 
     const std::initializer_list<TActionWord> alarmWords = {
         {"On", aaWave},      {"Sound alert", aaWave},      {"Off", aaNone},
         {"Nothing", aaNone}, {"Speaker alert", aaSpeaker}, {"Shutdown", aaShutdown}};
-    ReadAlert("AlarmWave", alarmWords, AlarmAction, AlarmWaveFile);
+    ReadAlert("AlarmWave", alarmWords, settings.AlarmAction, settings.AlarmWaveFile);
     // The gong cannot shut the computer down.
     ReadAlert("GongWave",
               {{"On", aaWave},
@@ -153,63 +147,42 @@ void TClock::LoadSettings() {
                {"Off", aaNone},
                {"Inactive", aaNone},
                {"Speaker alert", aaSpeaker}},
-              GongAction, GongWaveFile);
-    ReadAlert("TimerWave", alarmWords, TimerAction, TimerWaveFile);
+              settings.GongAction, settings.GongWaveFile);
+    ReadAlert("TimerWave", alarmWords, settings.TimerAction, settings.TimerWaveFile);
 
     const TSetting coordinates = Read("Environment", "Coordinates");
-    if (coordinates.Found)
-        PlaceWindowAt(coordinates.Number(), coordinates.SecondNumber());
+    settings.CoordinatesFound = coordinates.Found;
+    settings.Left = coordinates.Found ? coordinates.Number() : std::nullopt;
+    settings.Top = coordinates.Found ? coordinates.SecondNumber() : std::nullopt;
 
     const TSetting taskSpeed = Read("System", "TaskSpeed");
-    if (taskSpeed.Found)
-        if (auto interval = taskSpeed.Number())
-            services_.Host.SetTimerInterval(*interval);
+    settings.TaskSpeed = taskSpeed.Found ? taskSpeed.Number() : std::nullopt;
 
     // Hours or minutes out of their range would never be reached on the clock and would break
     // the time arithmetic, so they count as absent like any value in the wrong form.
-    auto readHoursMinutes = [](const char* key, TClockTime& time) {
+    auto readHoursMinutes = [](const char* key, THoursMinutes& time) {
         const TSetting read = Read("Common", key);
+        time = THoursMinutes();
+        time.Found = read.Found;
         if (!read.Found)
             return;
         if (auto hours = read.Number(); hours && *hours >= 0 && *hours <= 23)
             time.Hour = std::uint16_t(*hours);
         if (auto minutes = read.SecondNumber(); minutes && *minutes >= 0 && *minutes <= 59)
             time.Minute = std::uint16_t(*minutes);
-        time.Second = 0;
-        time.Hundredth = 0;
     };
-    readHoursMinutes("Alarm", AlarmTime);
-    readHoursMinutes("Timer", TimerSet);
+    readHoursMinutes("Alarm", settings.AlarmTime);
+    readHoursMinutes("Timer", settings.TimerSet);
     // Once on, these two stay on until the program ends.
     if (const TSetting reload = Read("Common", "TimerReload"); reload.Found && reload.Is("On"))
-        TimerReload = true;
+        settings.TimerReload = true;
 
-    services_.Host.SetStayOnTop(Read("System", "StayOnTop").Is("True"));
+    settings.StayOnTop = Read("System", "StayOnTop").Is("True");
     if (const TSetting delay = Read("System", "EventDelay"); delay.Found)
-        ApplyNumber(EventDelay, delay.Number());
+        ApplyNumber(settings.EventDelay, delay.Number());
     if (Read("System", "CheckOnce").Is("True"))
-        CheckOnce = true;
-
-    const bool useEvents = Read("System", "UseEvents").Is("True");
-    EditEvents1.Enabled = useEvents;
-    EventsEnabled = useEvents;
-    if (useEvents && CheckOnce && Read("Common", "EventDate").Entry.Value == TodayShortDate())
-        EventsDone = true;
-
-    modelabel.SetColor(Colors.Background);
-    tracklabel.SetColor(Colors.Background);
-    services_.Host.RepaintWindow();
-    volumePaint();
-    buttonsPaint();
-
-    if (CurrentMode == cmCDPlayer && CDPlayState == 0) {
-        const std::uint8_t track = TrackOrder[OrderPos];
-        BuildTrackOrder();
-        for (std::uint8_t position = 1; position <= 100; ++position) {
-            if (TrackOrder[position] == track) {
-                OrderPos = position;
-                break;
-            }
-        }
-    }
+        settings.CheckOnce = true;
+    settings.UseEvents = Read("System", "UseEvents").Is("True");
+    settings.EventDate =
+        settings.UseEvents && settings.CheckOnce ? Read("Common", "EventDate").Entry.Value : "";
 }

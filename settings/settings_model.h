@@ -52,3 +52,11 @@ struct TVideoSettings {
     std::uint8_t DisplayMode = 2; // "TrackPosition" 0, "TrackElapsed" 1, "Frames" 2
     bool CloseWin = false;
 };
+
+// The alert of the alarm, the gong or the countdown (section "Wave Files").
+enum TAlertAction : std::uint8_t {
+    aaNone = 0,
+    aaWave = 1,
+    aaSpeaker = 2,
+    aaShutdown = 3,
+};

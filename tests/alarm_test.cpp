@@ -1,6 +1,9 @@
 #include "settings/ini_sys.h"
 #include "tests/clock_fixture.h"
+#include "tests/timekeeping_fixture.h"
+#include "tests/timekeeping_peer.h"
 #include "tests/working_folder.h"
+#include "timekeeping/alarm.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,9 +20,25 @@ const std::vector<TToneCall> AlarmPattern = {{1000, 500}, {1, 100}, {1000, 500},
                                              {1000, 500}, {1, 100}, {1000, 500}, {1, 100}};
 const std::vector<TToneCall> GongPattern = {{3000, 100}};
 
-class AlarmTest : public ClockTest {
+// The alarm on its own.
+class AlarmTest : public TimekeepingTest {
 protected:
     AlarmTest() { IniSetFileName("clock.ini"); }
+
+    // Arms or disarms it with its read button.
+    static void SetArmed(TAlarm& alarm, bool armed) {
+        if ((alarm.AlarmState() == asArmed) != armed)
+            alarm.AlarmReadClick();
+    }
+
+    WorkingFolder folder;
+    TAlarm alarm{clock, alerts, host};
+};
+
+// The alarm in the clock: its buttons, its symbol, the editor across modes and the events.
+class AlarmInClockTest : public ClockTest {
+protected:
+    AlarmInClockTest() { IniSetFileName("clock.ini"); }
 
     WorkingFolder folder;
 };
@@ -71,18 +90,30 @@ TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TClock clockApp(Services());
-        clockApp.AlarmTime = c.Alarm;
-        clockApp.AlarmAction = aaWave;
+        TAlarm subject(clock, alerts, host);
+        subject.SetAlarmTime(c.Alarm);
+        subject.SetAlarmAlert(aaWave, "");
         for (const Step& step : c.Steps) {
             wave.Played.clear();
-            clockApp.AlarmState = step.Armed ? asArmed : asOff;
-            clockApp.CheckAlarm(step.Now);
+            SetArmed(subject, step.Armed);
+            subject.CheckAlarm(step.Now);
             EXPECT_EQ(wave.Played.size(), step.Fires ? 1u : 0u)
                 << step.Now.Hour << ":" << step.Now.Minute << ":" << step.Now.Second << "."
                 << step.Now.Hundredth;
         }
     }
+}
+
+// The first armed tick, after start or after arming, has no previous tick to reach back to; its
+// interval is its own instant, so a first tick exactly on the alarm time sounds it.
+TEST_F(AlarmTest, FirstArmedTickExactlyOnTheAlarmTimeGoesOff) {
+    alarm.SetAlarmTime(At(7, 1));
+    alarm.SetAlarmAlert(aaWave, "alarm.wav");
+    SetArmed(alarm, true);
+    alarm.CheckAlarm(At(7, 1));
+    EXPECT_EQ(wave.Played.size(), 1u);
+    alarm.CheckAlarm(At(7, 1, 0, 30));
+    EXPECT_EQ(wave.Played.size(), 1u);
 }
 
 TEST_F(AlarmTest, ActionsStayArmedWhateverTheOutcome) {
@@ -108,36 +139,35 @@ TEST_F(AlarmTest, ActionsStayArmedWhateverTheOutcome) {
         tones.Calls.clear();
         shutdown.Requests = 0;
         shutdown.Accept = c.AcceptShutdown;
-        TClock clockApp(Services());
-        clockApp.AlarmTime = At(7, 1);
-        clockApp.AlarmAction = c.Action;
-        clockApp.AlarmWaveFile = c.File;
-        clockApp.AlarmState = asArmed;
-        clockApp.CheckAlarm(At(7, 0, 59, 90));
-        clockApp.CheckAlarm(At(7, 1, 0, 20));
+        TAlarm subject(clock, alerts, host);
+        subject.SetAlarmTime(At(7, 1));
+        subject.SetAlarmAlert(c.Action, c.File);
+        SetArmed(subject, true);
+        subject.CheckAlarm(At(7, 0, 59, 90));
+        subject.CheckAlarm(At(7, 1, 0, 20));
         EXPECT_EQ(wave.Played, c.Played);
         EXPECT_EQ(tones.Calls, c.Tones);
         EXPECT_EQ(shutdown.Requests, c.ShutdownRequests);
-        EXPECT_EQ(clockApp.AlarmState, asArmed);
+        EXPECT_EQ(subject.AlarmState(), asArmed);
     }
 }
 
-TEST_F(AlarmTest, ReadArmsAndDisarmsButNotWhileEditing) {
+TEST_F(AlarmInClockTest, ReadArmsAndDisarmsButNotWhileEditing) {
     app.Colors.AlarmSymbol = 0x0000FF;
     app.readbuttonClick();
-    EXPECT_EQ(app.AlarmState, asArmed);
-    EXPECT_EQ(app.plocha.Pixel(95, 5), TColor(0x0000FF)); // the symbol's first point
+    EXPECT_EQ(app.Alarm().AlarmState(), asArmed);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), TColor(0x0000FF)); // the symbol's first point
     app.readbuttonClick();
-    EXPECT_EQ(app.AlarmState, asOff);
-    EXPECT_EQ(app.plocha.Pixel(95, 5), app.Colors.Background);
+    EXPECT_EQ(app.Alarm().AlarmState(), asOff);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors.Background);
 
     app.selectbuttonClick();
     app.readbuttonClick();
-    EXPECT_EQ(app.AlarmState, asEditHourTens);
+    EXPECT_EQ(app.Alarm().AlarmState(), asEditHourTens);
 }
 
 // The same digit table serves the alarm's editor and the countdown's.
-TEST_F(AlarmTest, UpAndDownCycleTheSelectedDigitOnly) {
+TEST_F(AlarmInClockTest, UpAndDownCycleTheSelectedDigitOnly) {
     const struct {
         TClockTime From;
         std::uint8_t EditCode;
@@ -160,8 +190,10 @@ TEST_F(AlarmTest, UpAndDownCycleTheSelectedDigitOnly) {
     };
     for (TClockMode mode : {cmAlarm, cmTimer}) {
         app.CurrentMode = mode;
-        TClockTime& value = mode == cmAlarm ? app.AlarmTime : app.TimerSet;
-        std::uint8_t& state = mode == cmAlarm ? app.AlarmState : app.TimerState;
+        TClockTime& value = mode == cmAlarm ? TimekeepingPeer::AlarmTime(app.Alarm())
+                                            : TimekeepingPeer::TimerSet(app.Countdown());
+        std::uint8_t& state = mode == cmAlarm ? TimekeepingPeer::AlarmState(app.Alarm())
+                                              : TimekeepingPeer::TimerState(app.Countdown());
         for (const auto& c : cases) {
             value = c.From;
             state = c.EditCode;
@@ -175,7 +207,7 @@ TEST_F(AlarmTest, UpAndDownCycleTheSelectedDigitOnly) {
     }
 }
 
-TEST_F(AlarmTest, UpAndDownDoNothingOutsideAnEditor) {
+TEST_F(AlarmInClockTest, UpAndDownDoNothingOutsideAnEditor) {
     const struct {
         TClockMode Mode;
         std::uint8_t AlarmState;
@@ -189,45 +221,45 @@ TEST_F(AlarmTest, UpAndDownDoNothingOutsideAnEditor) {
         {cmCDPlayer, asEditHourTens, tsEditHourTens},
     };
     for (const auto& c : cases) {
-        app.AlarmTime = At(7, 5);
-        app.TimerSet = At(1, 30);
+        app.Alarm().SetAlarmTime(At(7, 5));
+        app.Countdown().SetTimerSet(At(1, 30));
         app.CurrentMode = c.Mode;
-        app.AlarmState = c.AlarmState;
-        app.TimerState = c.TimerState;
+        TimekeepingPeer::AlarmState(app.Alarm()) = c.AlarmState;
+        TimekeepingPeer::TimerState(app.Countdown()) = c.TimerState;
         app.upbuttonClick();
         app.upbuttonClick();
         app.downbuttonClick();
-        EXPECT_EQ(app.AlarmTime, At(7, 5)) << "mode " << int(c.Mode);
-        EXPECT_EQ(app.TimerSet, At(1, 30)) << "mode " << int(c.Mode);
+        EXPECT_EQ(app.Alarm().AlarmTime(), At(7, 5)) << "mode " << int(c.Mode);
+        EXPECT_EQ(app.Countdown().TimerSet(), At(1, 30)) << "mode " << int(c.Mode);
     }
 }
 
-TEST_F(AlarmTest, EditorStepsTheDigitsThenSavesAndArms) {
-    app.AlarmTime = At(19, 0);
-    app.AlarmState = asArmed;
+TEST_F(AlarmInClockTest, EditorStepsTheDigitsThenSavesAndArms) {
+    app.Alarm().SetAlarmTime(At(19, 0));
+    TimekeepingPeer::AlarmState(app.Alarm()) = asArmed;
     app.selectbuttonClick();
-    EXPECT_EQ(app.AlarmState, asEditHourTens);
+    EXPECT_EQ(app.Alarm().AlarmState(), asEditHourTens);
     app.upbuttonClick(); // 29:00 for the moment
     app.selectbuttonClick();
-    EXPECT_EQ(app.AlarmState, asEditHourUnits);
-    EXPECT_EQ(app.AlarmTime, At(23, 0));
+    EXPECT_EQ(app.Alarm().AlarmState(), asEditHourUnits);
+    EXPECT_EQ(app.Alarm().AlarmTime(), At(23, 0));
 
     // Another mode leaves the editor where it was.
     app.Stopwatch1Click();
     app.selectbuttonClick();
     app.Alarm1Click();
-    EXPECT_EQ(app.AlarmState, asEditHourUnits);
+    EXPECT_EQ(app.Alarm().AlarmState(), asEditHourUnits);
 
-    app.AlarmTime = At(7, 0);
+    app.Alarm().SetAlarmTime(At(7, 0));
     app.selectbuttonClick();
     app.selectbuttonClick();
     for (int i = 0; i < 5; ++i)
         app.upbuttonClick();
-    EXPECT_EQ(app.AlarmState, asEditMinuteUnits);
+    EXPECT_EQ(app.Alarm().AlarmState(), asEditMinuteUnits);
     EXPECT_EQ(IniReadValue("Common", "Alarm").Value, "");
 
     app.selectbuttonClick();
-    EXPECT_EQ(app.AlarmState, asArmed);
+    EXPECT_EQ(app.Alarm().AlarmState(), asArmed);
     const TIniEntry saved = IniReadValue("Common", "Alarm");
     EXPECT_EQ(saved.Value, "7");
     EXPECT_EQ(saved.SecondValue, "5");
@@ -255,13 +287,12 @@ TEST_F(AlarmTest, GongSoundsWhenTheMinutesGoDown) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TClock clockApp(Services());
-        clockApp.GongAction = c.Action;
-        clockApp.GongWaveFile = "gong.wav";
+        TAlarm subject(clock, alerts, host);
+        subject.SetGongAlert(c.Action, "gong.wav");
         for (const Step& step : c.Steps) {
             tones.Calls.clear();
             wave.Played.clear();
-            clockApp.CheckGong(step.Now);
+            subject.CheckGong(step.Now);
             const bool speaker = c.Action == aaSpeaker && step.Sounds;
             const bool played = c.Action == aaWave && step.Sounds;
             EXPECT_EQ(tones.Calls, speaker ? GongPattern : std::vector<TToneCall>{});
@@ -274,14 +305,14 @@ TEST_F(AlarmTest, GongSoundsWhenTheMinutesGoDown) {
 
 // Without the events runner library beside the program the day's events cannot have been
 // carried out, so no date is stored; they are not tried again either.
-TEST_F(AlarmTest, EventsWaitTheDelayAndAMissingRunnerStoresNoDate) {
-    app.EventsEnabled = true;
+TEST_F(AlarmInClockTest, EventsWaitTheDelayAndAMissingRunnerStoresNoDate) {
+    app.Alarm().SetEvents(true, app.Alarm().EventDelay(), false);
     app.FaceUpdatesEnabled = false; // minimised
     Tick(95);
-    EXPECT_FALSE(app.EventsDone);
-    EXPECT_EQ(app.EventDelayCount, 10);
+    EXPECT_FALSE(app.Alarm().EventsDone());
+    EXPECT_EQ(app.Alarm().EventDelayCount(), 10);
     Tick();
-    EXPECT_TRUE(app.EventsDone);
+    EXPECT_TRUE(app.Alarm().EventsDone());
     EXPECT_TRUE(app.FaceUpdatesEnabled);
     ASSERT_EQ(host.Messages.size(), 1u);
     EXPECT_NE(host.Messages[0].find("diaryrun.so"), std::string::npos);
@@ -292,12 +323,33 @@ TEST_F(AlarmTest, EventsWaitTheDelayAndAMissingRunnerStoresNoDate) {
 
 TEST_F(AlarmTest, TodaysDateInTheShortDateFormat) {
     clock.Set(2025, 3, 1, 9, 5, 7);
-    EXPECT_EQ(TClock::LocaleShortDateFormat(), "%m/%d/%y"); // the "C" locale's
-    EXPECT_EQ(app.TodayShortDate(), "03/01/25");
-    app.ShortDateFormat = "%d.%m.%Y";
-    EXPECT_EQ(app.TodayShortDate(), "01.03.2025");
-    app.ShortDateFormat = "%A";
-    EXPECT_EQ(app.TodayShortDate(), "Saturday");
+    EXPECT_EQ(TAlarm::LocaleShortDateFormat(), "%m/%d/%y"); // the "C" locale's
+    EXPECT_EQ(alarm.TodayShortDate(), "03/01/25");
+    alarm.SetShortDateFormat("%d.%m.%Y");
+    EXPECT_EQ(alarm.TodayShortDate(), "01.03.2025");
+    alarm.SetShortDateFormat("%A");
+    EXPECT_EQ(alarm.TodayShortDate(), "Saturday");
+}
+
+// The delay counts slow ticks; the runner is called once, and only a runner that could be called
+// stores the day's date.
+TEST_F(AlarmTest, EventsRunAfterTheDelayOnceAndStoreTheDateWhenRun) {
+    for (bool runnerPresent : {false, true}) {
+        SCOPED_TRACE(runnerPresent);
+        TAlarm subject(clock, alerts, host);
+        subject.SetShortDateFormat("%d.%m.%Y");
+        subject.SetEvents(true, 3, false);
+        host.EventsRunnerCalls = 0;
+        host.RunnerPresent = runnerPresent;
+        for (int i = 0; i < 3; ++i)
+            subject.RunDueEvents();
+        EXPECT_FALSE(subject.EventsDone());
+        EXPECT_EQ(host.EventsRunnerCalls, 0);
+        subject.RunDueEvents();
+        EXPECT_TRUE(subject.EventsDone());
+        EXPECT_EQ(host.EventsRunnerCalls, 1);
+        EXPECT_EQ(IniReadValue("Common", "EventDate").Value, runnerPresent ? "01.03.2025" : "");
+    }
 }
 
 } // namespace

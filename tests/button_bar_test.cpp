@@ -10,12 +10,12 @@ namespace {
 
 class ButtonBarTest : public ClockTest {
 protected:
-    ButtonBarTest() { app.RepaintSurface(app.buttons); }
+    ButtonBarTest() { app.RepaintSurface(app.ButtonBar().Surface()); }
 
     // '.' background, 'o' button face, 'L' light edge, 'D' dark edge, '#' glyph.
     std::string Map(int x0, int width) const {
         const TColor button = app.Colors.Button;
-        return PixelMap(app.buttons, x0, 0, width, 14,
+        return PixelMap(app.ButtonBar().Surface(), x0, 0, width, 14,
                         {{app.Colors.Background, '.'},
                          {button, 'o'},
                          {button | 0xF0F0F0, 'L'},
@@ -24,7 +24,7 @@ protected:
                         '?');
     }
     std::vector<TColor> Pixels() const {
-        const auto pixels = app.buttons.Pixels();
+        const auto pixels = app.ButtonBar().Surface().Pixels();
         return {pixels.begin(), pixels.end()};
     }
     void Move(int x) { app.buttonsMouseMove(TMouseButton::mbLeft, x, 5); }
@@ -78,8 +78,8 @@ TEST_F(ButtonBarTest, BothSetsAtRestAndTheSwitchBetweenThem) {
     EXPECT_EQ(Map(0, 97), kClockSetFlat);
 
     app.ButtonSet = 1; // as entering a player mode does
-    app.ClearButtonBar();
-    app.buttonsPaint();
+    app.ButtonBar().ClearButtonBar();
+    app.ButtonBar().buttonsPaint();
     EXPECT_EQ(Map(0, 97), kPlayerSetFlat);
 
     Move(50); // a raised button must go too
@@ -90,7 +90,7 @@ TEST_F(ButtonBarTest, BothSetsAtRestAndTheSwitchBetweenThem) {
 }
 
 TEST_F(ButtonBarTest, RaisedAndPressedLooks) {
-    app.DrawButton(1, TClock::blRaised);
+    app.ButtonBar().DrawButton(1, TButtonBar::blRaised);
     EXPECT_EQ(Map(0, 17), Rows({
                               ".LLLLLLLLLLLLLL..",
                               "Loooooooooooooo..",
@@ -107,7 +107,7 @@ TEST_F(ButtonBarTest, RaisedAndPressedLooks) {
                               ".DDDDDDDDDDDDDD..",
                               ".................",
                           }));
-    app.DrawButton(1, TClock::blPressed);
+    app.ButtonBar().DrawButton(1, TButtonBar::blPressed);
     EXPECT_EQ(Map(0, 17), Rows({
                               ".DDDDDDDDDDDDDD..",
                               "Doooooooooooooo..",
@@ -124,8 +124,8 @@ TEST_F(ButtonBarTest, RaisedAndPressedLooks) {
                               ".LLLLLLLLLLLLLL..",
                               ".................",
                           }));
-    app.DrawButton(3, TClock::blPressed);
-    app.DrawButton(4, TClock::blRaised);
+    app.ButtonBar().DrawButton(3, TButtonBar::blPressed);
+    app.ButtonBar().DrawButton(4, TButtonBar::blRaised);
     EXPECT_EQ(Map(33, 64), Rows({
                                ".DDDDDDDDDDDDDDDDDDDDDDDDDDDDD..LLLLLLLLLLLLLLLLLLLLLLLLLLLLL...",
                                "Dooooooooooooooooooooooooooooo.Looooooooooooooooooooooooooooo...",
@@ -153,13 +153,13 @@ TEST_F(ButtonBarTest, EdgeColoursComeFromTheButtonColour) {
                           {0x563412, 0xF6F4F2, 0x161412}};
     for (const Case& c : cases) {
         app.Colors.Button = c.Button;
-        app.DrawButton(2, TClock::blRaised);
-        EXPECT_EQ(app.buttons.Pixel(18, 0), c.Light) << std::hex << c.Button;
-        EXPECT_EQ(app.buttons.Pixel(18, 12), c.Dark) << std::hex << c.Button;
-        EXPECT_EQ(app.buttons.Pixel(20, 2), c.Button) << std::hex << c.Button;
-        app.DrawButton(2, TClock::blPressed);
-        EXPECT_EQ(app.buttons.Pixel(18, 0), c.Dark) << std::hex << c.Button;
-        EXPECT_EQ(app.buttons.Pixel(18, 12), c.Light) << std::hex << c.Button;
+        app.ButtonBar().DrawButton(2, TButtonBar::blRaised);
+        EXPECT_EQ(app.ButtonBar().Surface().Pixel(18, 0), c.Light) << std::hex << c.Button;
+        EXPECT_EQ(app.ButtonBar().Surface().Pixel(18, 12), c.Dark) << std::hex << c.Button;
+        EXPECT_EQ(app.ButtonBar().Surface().Pixel(20, 2), c.Button) << std::hex << c.Button;
+        app.ButtonBar().DrawButton(2, TButtonBar::blPressed);
+        EXPECT_EQ(app.ButtonBar().Surface().Pixel(18, 0), c.Dark) << std::hex << c.Button;
+        EXPECT_EQ(app.ButtonBar().Surface().Pixel(18, 12), c.Light) << std::hex << c.Button;
     }
 }
 
@@ -178,14 +178,14 @@ TEST_F(ButtonBarTest, HitRangesAtTheirBoundaries) {
     };
     for (const Case& c : cases) {
         app.ButtonSet = c.Set;
-        app.buttonsPaint(); // no highlight pending: the move starts afresh
+        app.ButtonBar().buttonsPaint(); // no highlight pending: the move starts afresh
         Move(c.X);
-        EXPECT_EQ(app.HoveredButton, c.Button) << int(c.Set) << " at " << c.X;
+        EXPECT_EQ(app.ButtonBar().HoveredButton(), c.Button) << int(c.Set) << " at " << c.X;
     }
 }
 
 TEST_F(ButtonBarTest, HighlightFollowsTheMouse) {
-    app.buttonsPaint();
+    app.ButtonBar().buttonsPaint();
     Move(10);
     Move(20);
     EXPECT_EQ(Map(0, 33), Rows({
@@ -208,59 +208,62 @@ TEST_F(ButtonBarTest, HighlightFollowsTheMouse) {
     Move(16); // the gap hits button 2: nothing changes
     Move(93); // off every button the highlight stays
     EXPECT_EQ(Pixels(), raised);
-    EXPECT_EQ(app.HoveredButton, 2);
+    EXPECT_EQ(app.ButtonBar().HoveredButton(), 2);
 
-    app.UnhoverButton(); // the mouse went on to the face or the volume bar
-    EXPECT_EQ(app.HoveredButton, 0);
+    app.ButtonBar().UnhoverButton(); // the mouse went on to the face or the volume bar
+    EXPECT_EQ(app.ButtonBar().HoveredButton(), 0);
     EXPECT_EQ(Map(0, 97), kClockSetFlat);
 }
 
 TEST_F(ButtonBarTest, HeldButtonIsDrawnPressedWhereverTheMouseGoes) {
-    app.buttonsPaint();
+    app.ButtonBar().buttonsPaint();
     Down(20);
-    EXPECT_TRUE(app.ButtonHeld);
-    EXPECT_EQ(app.buttons.Pixel(17, 1), app.Colors.Button & 0x1F1F1F) << "button 2 pressed";
+    EXPECT_TRUE(app.ButtonBar().ButtonHeld());
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors.Button & 0x1F1F1F)
+        << "button 2 pressed";
     Move(20);
     Move(40);
-    EXPECT_EQ(app.buttons.Pixel(17, 1), app.Colors.Background) << "button 2 flat";
-    EXPECT_EQ(app.buttons.Pixel(33, 1), app.Colors.Button & 0x1F1F1F) << "button 3 pressed";
-    EXPECT_EQ(app.HoveredButton, 3);
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors.Background) << "button 2 flat";
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(33, 1), app.Colors.Button & 0x1F1F1F)
+        << "button 3 pressed";
+    EXPECT_EQ(app.ButtonBar().HoveredButton(), 3);
 }
 
 TEST_F(ButtonBarTest, ReleasePositionChoosesTheHandler) {
     app.Stopwatch1Click();
-    app.buttonsPaint();
+    app.ButtonBar().buttonsPaint();
     Down(40); // "SLCT", which would reset the stopped stopwatch
     Move(70);
     const std::vector<TColor> beforeRelease = Pixels();
     Up(70); // "SET" starts it
-    EXPECT_EQ(app.StopwatchState, swRunning);
-    EXPECT_FALSE(app.ButtonHeld);
-    EXPECT_EQ(app.HoveredButton, 0);
+    EXPECT_EQ(app.Stopwatch().StopwatchState(), swRunning);
+    EXPECT_FALSE(app.ButtonBar().ButtonHeld());
+    EXPECT_EQ(app.ButtonBar().HoveredButton(), 0);
     EXPECT_EQ(Pixels(), beforeRelease) << "the release redraws nothing";
 
     Down(70, TMouseButton::mbRight);
     Up(70, TMouseButton::mbRight); // any mouse button: stops it
-    EXPECT_EQ(app.StopwatchState, swStopped);
+    EXPECT_EQ(app.Stopwatch().StopwatchState(), swStopped);
 
     for (int x : {91, 96, -3, 200}) { // a captured release far off the buttons
         Down(70);
         Up(x);
-        EXPECT_EQ(app.StopwatchState, swStopped) << x;
+        EXPECT_EQ(app.Stopwatch().StopwatchState(), swStopped) << x;
     }
 }
 
 TEST_F(ButtonBarTest, AHoldEndedWithoutAReleaseRunsNothing) {
     app.Stopwatch1Click();
-    app.buttonsPaint();
+    app.ButtonBar().buttonsPaint();
     Down(70); // "SET" held, then a popup takes the mouse
     Move(40);
     app.EndButtonHold();
-    EXPECT_FALSE(app.ButtonHeld);
-    EXPECT_EQ(app.StopwatchState, swStopped) << "no handler runs";
+    EXPECT_FALSE(app.ButtonBar().ButtonHeld());
+    EXPECT_EQ(app.Stopwatch().StopwatchState(), swStopped) << "no handler runs";
     EXPECT_EQ(Map(0, 97), kClockSetFlat);
     Move(20);
-    EXPECT_EQ(app.buttons.Pixel(17, 1), app.Colors.Button | 0xF0F0F0) << "raised, not pressed";
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors.Button | 0xF0F0F0)
+        << "raised, not pressed";
 }
 
 TEST_F(ButtonBarTest, HighlightGoesAboutThreeSecondsAfterTheLastMove) {
@@ -274,23 +277,48 @@ TEST_F(ButtonBarTest, HighlightGoesAboutThreeSecondsAfterTheLastMove) {
     for (const Case& c : cases) {
         clock.Set(2025, 3, 1, 9, 30, c.Stamp);
         Tick();
-        app.buttonsPaint();
+        app.ButtonBar().buttonsPaint();
         Move(5);
-        ASSERT_EQ(app.ButtonHoverSecond, c.Stamp);
+        ASSERT_EQ(app.ButtonBar().ButtonHoverSecond(), c.Stamp);
         TClockTime now;
         do {
             Tick();
             now = ClockTimeNow(clock);
             ASSERT_LT(now.Minute, 32) << "highlight stamped at " << c.Stamp << " never went";
-        } while (app.ButtonHoverSecond != 60);
+        } while (app.ButtonBar().ButtonHoverSecond() != 60);
         EXPECT_EQ(now.Second, c.GoneAt) << c.Stamp;
         EXPECT_EQ(now.Minute, 30 + c.Minutes) << c.Stamp;
         EXPECT_EQ(Map(0, 97), kClockSetFlat) << c.Stamp;
-        EXPECT_EQ(app.HoveredButton, 1) << "reset lazily, by the next move";
+        EXPECT_EQ(app.ButtonBar().HoveredButton(), 1) << "reset lazily, by the next move";
 
         Move(5); // the same button lights up again after the time-out
-        EXPECT_EQ(app.buttons.Pixel(1, 0), app.Colors.Button | 0xF0F0F0) << c.Stamp;
+        EXPECT_EQ(app.ButtonBar().Surface().Pixel(1, 0), app.Colors.Button | 0xF0F0F0) << c.Stamp;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bar alone: a release over a button reports the set and the button's number, nothing else.
+TEST(ButtonBarAlone, ReleaseReportsTheSetAndTheButtonUnderTheMouse) {
+    struct RecordingHost final : ButtonBarHost {
+        void ButtonClick(std::uint8_t buttonSet, std::uint8_t index) override {
+            Clicks.push_back({buttonSet, index});
+        }
+        std::vector<std::pair<int, int>> Clicks;
+    } host;
+    TColors colors;
+    std::uint8_t buttonSet = 0;
+    TButtonBar bar(colors, buttonSet, host);
+    bar.buttonsMouseDown(TMouseButton::mbLeft, 5, 5);
+    bar.buttonsMouseUp(TMouseButton::mbLeft, 70, 5); // released over SET
+    buttonSet = 1;
+    bar.buttonsMouseDown(TMouseButton::mbLeft, 90, 5);
+    bar.buttonsMouseUp(TMouseButton::mbLeft, 90, 5); // next
+    bar.buttonsMouseUp(TMouseButton::mbLeft, 95, 5); // beyond the last hit column
+    EXPECT_EQ(host.Clicks, (std::vector<std::pair<int, int>>{{0, 4}, {1, 6}}));
+    EXPECT_FALSE(bar.ButtonHeld());
 }
 
 } // namespace

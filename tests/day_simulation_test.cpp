@@ -14,8 +14,8 @@ class DaySimulationTest : public ClockTest {
 protected:
     DaySimulationTest() {
         IniSetFileName("clock.ini");
-        app.ShortDateFormat = "%d.%m.%Y";
-        app.EventsEnabled = true;
+        app.Alarm().SetShortDateFormat("%d.%m.%Y");
+        app.Alarm().SetEvents(true, app.Alarm().EventDelay(), false);
     }
 
     WorkingFolder folder;
@@ -23,10 +23,10 @@ protected:
 
 TEST_F(DaySimulationTest, EventsRunOnTheEleventhSlowTickAndStoreTheDate) {
     Tick(95);
-    EXPECT_FALSE(app.EventsDone);
+    EXPECT_FALSE(app.Alarm().EventsDone());
     EXPECT_EQ(folder.Read("eventrun.log"), "");
     Tick();
-    EXPECT_TRUE(app.EventsDone);
+    EXPECT_TRUE(app.Alarm().EventsDone());
     EXPECT_TRUE(app.FaceUpdatesEnabled);
     EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
     const TIniEntry date = IniReadValue("Common", "EventDate");
@@ -37,13 +37,13 @@ TEST_F(DaySimulationTest, EventsRunOnTheEleventhSlowTickAndStoreTheDate) {
 
 TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     clock.Set(2025, 3, 1, 9, 5, 0);
-    app.AlarmTime = {7, 30, 0, 0};
-    app.AlarmAction = aaWave;
-    app.AlarmWaveFile = "alarm.wav";
-    app.GongAction = aaSpeaker;
-    app.TimerSet = {0, 1, 0, 0};
-    app.TimerReload = true;
-    app.TimerAction = aaSpeaker;
+    app.Alarm().SetAlarmTime({7, 30, 0, 0});
+    app.Alarm().SetAlarmAlert(aaWave, app.Alarm().AlarmWaveFile());
+    app.Alarm().SetAlarmAlert(app.Alarm().AlarmAction(), "alarm.wav");
+    app.Alarm().SetGongAlert(aaSpeaker, app.Alarm().GongWaveFile());
+    app.Countdown().SetTimerSet({0, 1, 0, 0});
+    app.Countdown().SetTimerReload();
+    app.Countdown().SetTimerAlert(aaSpeaker, app.Countdown().TimerWaveFile());
     app.readbuttonClick(); // armed in the Alarm mode
 
     constexpr int TicksPerMinute = 200;
@@ -74,7 +74,7 @@ TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
         } else if (tones.Calls[0].Frequency == 900) {
             ++timerAlerts;
             EXPECT_EQ(now.Second * 100 + now.Hundredth, 30) << "tick " << tick;
-            EXPECT_EQ(app.TimerStart, (TClockTime{now.Hour, now.Minute, 0, 0}));
+            EXPECT_EQ(app.Countdown().TimerStart(), (TClockTime{now.Hour, now.Minute, 0, 0}));
         } else {
             ADD_FAILURE() << "tick " << tick << ": " << tones.Calls[0].Frequency << " Hz";
         }
@@ -85,7 +85,7 @@ TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     EXPECT_EQ(alarms, (std::vector<TClockTime>{alarmTime, alarmTime}));
     EXPECT_EQ(gongs, 48);
     EXPECT_EQ(timerAlerts, 48 * 60 - 2); // from 09:07 on the first day to 09:04 on the third
-    EXPECT_EQ(app.TimerState, tsRunning);
+    EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
     EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
     EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "01.03.2025");
 }

@@ -1,28 +1,41 @@
+#include "display/face.h"
 #include "tests/clock_fixture.h"
 #include "tests/face_reader.h"
+#include "tests/fake_clock.h"
+#include "tests/timekeeping_peer.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-class FaceTest : public ClockTest {
+// The face on its own, given the time and the date to show.
+class FaceTest : public ::testing::Test {
 protected:
+    FaceTest() { clock.Set(2025, 3, 1, 9, 5, 7); }
+
+    // What a platform repaint does to the face: "Background", then the time and date held.
+    void Repaint() {
+        subject.Surface().Brush = colors.Background;
+        subject.Surface().FillRect(0, 0, 161, 33);
+        subject.DrawFaceTime(10, 10);
+        subject.DrawFaceDate(110, 17, clock.Now());
+    }
     // Shows the moment as the tick does: face time set, then time and date drawn.
     void ShowAt(int year, int month, int day, int hour, int minute, int second) {
         clock.Set(year, month, day, hour, minute, second);
-        app.FaceTime = ClockTimeNow(clock);
-        app.DrawFaceTime(10, 10);
-        app.DrawFaceDate(110, 17);
+        subject.SetFaceTime(ClockTimeNow(clock));
+        subject.DrawFaceTime(10, 10);
+        subject.DrawFaceDate(110, 17, clock.Now());
     }
     ReadFace Read() const {
         return ReadFaceDigits(
-            [&](int x, int y) { return app.plocha.Pixel(x, y) == app.Colors.Numbers; });
+            [&](int x, int y) { return subject.Surface().Pixel(x, y) == colors.Numbers; });
     }
     bool Blank(int x, int y, int w, int h) const {
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col)
-                if (app.plocha.Pixel(col, row) != app.Colors.Background)
+                if (subject.Surface().Pixel(col, row) != colors.Background)
                     return false;
         return true;
     }
@@ -30,13 +43,17 @@ protected:
         std::vector<TColor> out;
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col)
-                out.push_back(app.plocha.Pixel(col, row));
+                out.push_back(subject.Surface().Pixel(col, row));
         return out;
     }
+
+    FakeClock clock;
+    TColors colors;
+    TFace subject{colors};
 };
 
 TEST_F(FaceTest, ShowsTheTimeWithoutLeadingZeroHours) {
-    app.RepaintSurface(app.plocha);
+    Repaint();
     struct Case {
         int H, M, S;
         bool HourTensBlank;
@@ -53,9 +70,9 @@ TEST_F(FaceTest, ShowsTheTimeWithoutLeadingZeroHours) {
 }
 
 TEST_F(FaceTest, ColonDotsAreHollowSquares) {
-    app.RepaintSurface(app.plocha);
+    Repaint();
     ShowAt(2025, 3, 1, 12, 34, 56);
-    const TColor n = app.Colors.Numbers, b = app.Colors.Background;
+    const TColor n = colors.Numbers, b = colors.Background;
     for (int top : {17, 23}) {
         EXPECT_EQ(Pixels(38, top - 1, 5, 5),
                   (std::vector<TColor>{b, b, b, b, b, b, n, n, n, b, b, n, b,
@@ -65,7 +82,7 @@ TEST_F(FaceTest, ColonDotsAreHollowSquares) {
 }
 
 TEST_F(FaceTest, ShowsTheDateWeekdayAndYear) {
-    app.RepaintSurface(app.plocha);
+    Repaint();
     ShowAt(2025, 3, 1, 9, 5, 7);
     ReadFace face = Read();
     EXPECT_EQ(face.Day, 1);
@@ -74,17 +91,17 @@ TEST_F(FaceTest, ShowsTheDateWeekdayAndYear) {
     EXPECT_TRUE(Blank(132, 18, 7, 14)) << "no tens of the month";
     // Solid 2 x 2 dots after the day and the month.
     for (int x : {129, 149})
-        EXPECT_EQ(Pixels(x, 30, 2, 2), std::vector<TColor>(4, app.Colors.Numbers));
+        EXPECT_EQ(Pixels(x, 30, 2, 2), std::vector<TColor>(4, colors.Numbers));
 
     Canvas expected(161, 33);
-    expected.Brush = app.Colors.Background;
-    expected.Font = {"Small fonts", 6, 0, app.Colors.DayYear};
+    expected.Brush = colors.Background;
+    expected.Font = {"Small fonts", 6, 0, colors.DayYear};
     expected.FillRect(0, 0, 161, 33);
     expected.TextOut(110, 5, "SAT  2025 ");
     const int height = expected.TextHeight();
     for (int y = 5; y < 5 + height; ++y)
         for (int x = 110; x < 161; ++x)
-            ASSERT_EQ(app.plocha.Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(subject.Surface().Pixel(x, y), expected.Pixel(x, y)) << x << "," << y;
 
     ShowAt(2024, 12, 31, 0, 0, 0);
     face = Read();
@@ -93,7 +110,7 @@ TEST_F(FaceTest, ShowsTheDateWeekdayAndYear) {
 }
 
 TEST_F(FaceTest, MonthChangeLeavesNoStaleTens) {
-    app.RepaintSurface(app.plocha);
+    Repaint();
     ShowAt(2025, 1, 31, 23, 59, 59);
     ShowAt(2025, 2, 1, 0, 0, 0);
     ReadFace face = Read();
@@ -107,25 +124,43 @@ TEST_F(FaceTest, MonthChangeLeavesNoStaleTens) {
 }
 
 TEST_F(FaceTest, SymbolsDrawnThenErasedLeaveTheBackgroundExactly) {
-    app.Colors.AlarmSymbol = 0x0000FF;
-    app.Colors.ShutdownSymbol = 0x00FF00;
-    app.RepaintSurface(app.plocha);
+    colors.AlarmSymbol = 0x0000FF;
+    colors.ShutdownSymbol = 0x00FF00;
+    Repaint();
     const std::vector<TColor> before = Pixels(0, 0, 161, 33);
-    app.DrawAlarmSymbol(true);
-    app.DrawShutdownSymbol(true);
-    EXPECT_EQ(app.plocha.Pixel(95, 5), 0x0000FFu);
-    EXPECT_EQ(app.plocha.Pixel(88, 5), 0x00FF00u);
+    subject.DrawAlarmSymbol(true);
+    subject.DrawShutdownSymbol(true);
+    EXPECT_EQ(subject.Surface().Pixel(95, 5), 0x0000FFu);
+    EXPECT_EQ(subject.Surface().Pixel(88, 5), 0x00FF00u);
     EXPECT_NE(Pixels(0, 0, 161, 33), before);
-    app.DrawAlarmSymbol(false);
-    app.DrawShutdownSymbol(false);
+    subject.DrawAlarmSymbol(false);
+    subject.DrawShutdownSymbol(false);
     EXPECT_EQ(Pixels(0, 0, 161, 33), before);
 }
 
-TEST_F(FaceTest, ShutdownSymbolFollowsTheMode) {
+// The face in the clock: what it shows of the current mode, and the paint handler.
+class FaceInClockTest : public ClockTest {
+protected:
+    ReadFace Read() const {
+        return ReadFaceDigits(
+            [&](int x, int y) { return app.Face().Surface().Pixel(x, y) == app.Colors.Numbers; });
+    }
+    bool Blank(int x, int y, int w, int h) const {
+        for (int row = y; row < y + h; ++row)
+            for (int col = x; col < x + w; ++col)
+                if (app.Face().Surface().Pixel(col, row) != app.Colors.Background)
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(FaceInClockTest, ShutdownSymbolFollowsTheMode) {
     app.Colors.ShutdownSymbol = 0x00FF00;
-    app.AlarmAction = aaShutdown;
-    app.TimerAction = aaNone;
-    app.MediaSettings.Shutdown = true;
+    app.Alarm().SetAlarmAlert(aaShutdown, app.Alarm().AlarmWaveFile());
+    app.Countdown().SetTimerAlert(aaNone, app.Countdown().TimerWaveFile());
+    TMediaPlayerSettings mediaSettings;
+    mediaSettings.Shutdown = true;
+    app.MediaPlayer().ApplySettings(mediaSettings, {}, {});
     struct Case {
         TClockMode Mode;
         bool Lit;
@@ -135,22 +170,22 @@ TEST_F(FaceTest, ShutdownSymbolFollowsTheMode) {
     for (const Case& c : cases) {
         app.CurrentMode = c.Mode;
         app.UpdateShutdownSymbol();
-        EXPECT_EQ(app.plocha.Pixel(88, 5) == 0x00FF00u, c.Lit) << int(c.Mode);
+        EXPECT_EQ(app.Face().Surface().Pixel(88, 5) == 0x00FF00u, c.Lit) << int(c.Mode);
     }
 }
 
-TEST_F(FaceTest, PaintBeforeTheFirstTickShowsMidnight) {
+TEST_F(FaceInClockTest, PaintBeforeTheFirstTickShowsMidnight) {
     clock.Set(2025, 3, 1, 9, 5, 7);
-    app.RepaintSurface(app.plocha);
+    app.RepaintSurface(app.Face().Surface());
     ReadFace face = Read();
     EXPECT_EQ(face.Hour, 0);
     EXPECT_EQ(face.Minute, 0);
     EXPECT_EQ(face.Second, 0);
     EXPECT_EQ(face.Day, 1);
     EXPECT_TRUE(Blank(9, 11, 13, 21));
-    app.AlarmState = asArmed;
+    TimekeepingPeer::AlarmState(app.Alarm()) = asArmed;
     app.plochaPaint();
-    EXPECT_EQ(app.plocha.Pixel(95, 5), app.Colors.AlarmSymbol);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors.AlarmSymbol);
 }
 
 } // namespace

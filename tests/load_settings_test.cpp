@@ -55,9 +55,9 @@ TEST_F(LoadSettingsTest, MissingFileGivesTheDefaults) {
     EXPECT_EQ(host.StayOnTop, false);
     EXPECT_TRUE(app.WindowCentred);
     EXPECT_FALSE(app.EditEvents1.Enabled);
-    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Normal");
-    EXPECT_EQ(app.VideoSettings.DisplayMode, 2);
-    EXPECT_EQ(app.CDSettings.RepeatPasses, 2);
+    EXPECT_EQ(app.MediaPlayer().AudioSettings().Mp3Priority, "Normal");
+    EXPECT_EQ(app.MediaPlayer().VideoSettings().DisplayMode, 2);
+    EXPECT_EQ(app.CDPlayer().Settings().RepeatPasses, 2);
 }
 
 TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
@@ -71,27 +71,28 @@ TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
     EXPECT_EQ(app.Colors.Background, 255u);
     EXPECT_EQ(app.Colors.Numbers, 0x00FF00u);
     EXPECT_EQ(app.Colors.DayYear, 0u) << "not a number: unchanged";
-    EXPECT_FALSE(app.CDSettings.Repeat);
-    EXPECT_EQ(app.CDSettings.RepeatPasses, 5);
-    EXPECT_TRUE(app.CDSettings.Shuffle);
-    EXPECT_EQ(app.CDSettings.DisplayMode, 3);
-    EXPECT_FALSE(app.CDSettings.Shutdown) << "switches match exactly";
-    EXPECT_TRUE(app.MediaSettings.Repeat);
-    EXPECT_EQ(app.MediaSettings.RepeatPasses, 300 % 256) << "kept to 8 bits";
-    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Highest");
-    EXPECT_EQ(app.VideoSettings.DisplayMode, 2);
-    EXPECT_TRUE(app.VideoSettings.CloseWin);
+    EXPECT_FALSE(app.CDPlayer().Settings().Repeat);
+    EXPECT_EQ(app.CDPlayer().Settings().RepeatPasses, 5);
+    EXPECT_TRUE(app.CDPlayer().Settings().Shuffle);
+    EXPECT_EQ(app.CDPlayer().Settings().DisplayMode, 3);
+    EXPECT_FALSE(app.CDPlayer().Settings().Shutdown) << "switches match exactly";
+    EXPECT_TRUE(app.MediaPlayer().Settings().Repeat);
+    EXPECT_EQ(app.MediaPlayer().Settings().RepeatPasses, 300 % 256) << "kept to 8 bits";
+    EXPECT_EQ(app.MediaPlayer().AudioSettings().Mp3Priority, "Highest");
+    EXPECT_EQ(app.MediaPlayer().VideoSettings().DisplayMode, 2);
+    EXPECT_TRUE(app.MediaPlayer().VideoSettings().CloseWin);
     EXPECT_EQ(host.StayOnTop, true);
     EXPECT_EQ(host.TimerInterval, 100);
     EXPECT_TRUE(app.EditEvents1.Enabled);
-    EXPECT_EQ(app.modelabel.Color(), 255u);
+    EXPECT_EQ(app.SecondaryDisplay().ModeLabel().Color(), 255u);
 }
 
 TEST_F(LoadSettingsTest, ReloadKeepsValuesButAssignsSwitches) {
     Load("[Audio]\r\nMp3Priority=Idle\r\n\r\n[CD Player]\r\nShuffel=On\r\n");
     Load("[Audio]\r\nMp3Priority=Fastest\r\n\r\n[CD Player]\r\n");
-    EXPECT_EQ(app.AudioSettings.Mp3Priority, "Idle") << "a word outside the list is ignored";
-    EXPECT_FALSE(app.CDSettings.Shuffle) << "a switch is assigned on every load";
+    EXPECT_EQ(app.MediaPlayer().AudioSettings().Mp3Priority, "Idle")
+        << "a word outside the list is ignored";
+    EXPECT_FALSE(app.CDPlayer().Settings().Shuffle) << "a switch is assigned on every load";
 }
 
 TEST_F(LoadSettingsTest, CoordinatesPlaceTheWindow) {
@@ -117,72 +118,73 @@ TEST_F(LoadSettingsTest, CoordinatesPlaceTheWindow) {
 
 TEST_F(LoadSettingsTest, AlarmAndTimerTimesTakeHoursAndMinutesInRange) {
     Load("[Common]\r\nAlarm=7,30\r\nTimer=1,x\r\n");
-    EXPECT_EQ(app.AlarmTime, (TClockTime{7, 30, 0, 0}));
-    EXPECT_EQ(app.TimerSet, (TClockTime{1, 0, 0, 0}));
+    EXPECT_EQ(app.Alarm().AlarmTime(), (TClockTime{7, 30, 0, 0}));
+    EXPECT_EQ(app.Countdown().TimerSet(), (TClockTime{1, 0, 0, 0}));
     Load("[Common]\r\nAlarm=24,60\r\nTimer=-1,5\r\n");
-    EXPECT_EQ(app.AlarmTime, (TClockTime{7, 30, 0, 0})) << "out of range counts as absent";
-    EXPECT_EQ(app.TimerSet, (TClockTime{1, 5, 0, 0}));
+    EXPECT_EQ(app.Alarm().AlarmTime(), (TClockTime{7, 30, 0, 0}))
+        << "out of range counts as absent";
+    EXPECT_EQ(app.Countdown().TimerSet(), (TClockTime{1, 5, 0, 0}));
 }
 
 TEST_F(LoadSettingsTest, AlertActionsAndWaveFiles) {
     Load("[Wave Files]\r\nAlarmWave=Shutdown,alarm.wav\r\nGongWave=Speaker alert,"
          "\r\nTimerWave=Loud,timer.wav\r\n");
-    EXPECT_EQ(app.AlarmAction, aaShutdown);
-    EXPECT_EQ(app.AlarmWaveFile, "alarm.wav");
-    EXPECT_EQ(app.GongAction, aaSpeaker);
-    EXPECT_EQ(app.GongWaveFile, "?");
-    EXPECT_EQ(app.TimerAction, aaNone) << "a word outside the list leaves the action";
-    EXPECT_EQ(app.TimerWaveFile, "timer.wav");
+    EXPECT_EQ(app.Alarm().AlarmAction(), aaShutdown);
+    EXPECT_EQ(app.Alarm().AlarmWaveFile(), "alarm.wav");
+    EXPECT_EQ(app.Alarm().GongAction(), aaSpeaker);
+    EXPECT_EQ(app.Alarm().GongWaveFile(), "?");
+    EXPECT_EQ(app.Countdown().TimerAction(), aaNone) << "a word outside the list leaves the action";
+    EXPECT_EQ(app.Countdown().TimerWaveFile(), "timer.wav");
 
     Load("[Wave Files]\r\nGongWave=Shutdown,x.wav\r\n");
-    EXPECT_EQ(app.GongAction, aaSpeaker) << "the gong has no shutdown";
-    EXPECT_EQ(app.AlarmAction, aaShutdown);
-    EXPECT_EQ(app.AlarmWaveFile, "?") << "missing key";
+    EXPECT_EQ(app.Alarm().GongAction(), aaSpeaker) << "the gong has no shutdown";
+    EXPECT_EQ(app.Alarm().AlarmAction(), aaShutdown);
+    EXPECT_EQ(app.Alarm().AlarmWaveFile(), "?") << "missing key";
 }
 
 TEST_F(LoadSettingsTest, TimerReloadAndCheckOnceOnlySwitchOn) {
     Load("[Common]\r\nTimerReload=On\r\n\r\n[System]\r\nCheckOnce=True\r\n");
     Load("[Common]\r\nTimerReload=Off\r\n\r\n[System]\r\nCheckOnce=False\r\n");
-    EXPECT_TRUE(app.TimerReload);
-    EXPECT_TRUE(app.CheckOnce);
+    EXPECT_TRUE(app.Countdown().TimerReload());
+    EXPECT_TRUE(app.Alarm().CheckOnce());
 }
 
 TEST_F(LoadSettingsTest, EventsRunOnceADayWithCheckOnce) {
-    app.ShortDateFormat = "%d.%m.%Y";
-    const std::string today = app.TodayShortDate();
+    app.Alarm().SetShortDateFormat("%d.%m.%Y");
+    const std::string today = app.Alarm().TodayShortDate();
     Load("[System]\r\nUseEvents=True\r\nEventDelay=3\r\n\r\n[Common]\r\nEventDate=" + today +
          "\r\n");
-    EXPECT_TRUE(app.EventsEnabled);
-    EXPECT_FALSE(app.EventsDone) << "without CheckOnce they run after each start";
-    EXPECT_EQ(app.EventDelay, 3);
+    EXPECT_TRUE(app.Alarm().EventsEnabled());
+    EXPECT_FALSE(app.Alarm().EventsDone()) << "without CheckOnce they run after each start";
+    EXPECT_EQ(app.Alarm().EventDelay(), 3);
     Load("[System]\r\nUseEvents=True\r\nCheckOnce=True\r\n\r\n[Common]\r\nEventDate=" + today +
          "\r\n");
-    EXPECT_TRUE(app.EventsDone);
+    EXPECT_TRUE(app.Alarm().EventsDone());
     Load("[System]\r\nUseEvents=False\r\n");
-    EXPECT_FALSE(app.EventsEnabled);
+    EXPECT_FALSE(app.Alarm().EventsEnabled());
     EXPECT_FALSE(app.EditEvents1.Enabled);
 }
 
 TEST_F(LoadSettingsTest, MixerLocksMatchVolumeMenuItems) {
     mixer = FakeMixer::WithVolumeControl(0, {{"PCM", "PCM", 100, 100, 0}});
-    app.BuildVolumeMenu(); // "MASTER" in slot 0, "PCM" in slot 1
+    app.VolumeBar().BuildVolumeMenu(); // "MASTER" in slot 0, "PCM" in slot 1
     std::string ini = "[MixerLock]\r\nNum=40\r\n0=Nothing,3\r\n1=PCM,0\r\n2=MASTER,x\r\n";
     for (int i = 3; i < 40; ++i)
         ini += std::to_string(i) + "=MASTER,15\r\n";
     Load(ini);
-    ASSERT_EQ(app.MixerLockCount, 31) << "the first 31 entries that apply";
-    EXPECT_EQ(app.MixerLockList[0].MenuIndex, 1);
-    EXPECT_EQ(app.MixerLockList[0].Level, 0);
-    EXPECT_EQ(app.MixerLockList[1].MenuIndex, 0);
-    EXPECT_EQ(app.MixerLockList[1].Level, 65535);
+    ASSERT_EQ(app.VolumeBar().MixerLockCount(), 31) << "the first 31 entries that apply";
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[0].MenuIndex, 1);
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[0].Level, 0);
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[1].MenuIndex, 0);
+    EXPECT_EQ(app.VolumeBar().MixerLockList()[1].Level, 65535);
     EXPECT_EQ(mixer.Destinations[0].Master.Left, 65535) << "locks act at once";
 
     Load("[MixerLock]\r\nNum=2147483647\r\n0=PCM,7\r\n");
-    EXPECT_EQ(app.MixerLockCount, 1) << "a huge Num ends the scan quickly";
+    EXPECT_EQ(app.VolumeBar().MixerLockCount(), 1) << "a huge Num ends the scan quickly";
 
     mixer.Devices = 0;
     Load("[MixerLock]\r\nNum=1\r\n0=PCM,7\r\n");
-    EXPECT_EQ(app.MixerLockCount, 0) << "no mixer device: no locks";
+    EXPECT_EQ(app.VolumeBar().MixerLockCount(), 0) << "no mixer device: no locks";
 }
 
 TEST_F(LoadSettingsTest, AnyContentLoadsWithoutHarm) {

@@ -1,6 +1,8 @@
 #include "tests/clock_fixture.h"
 #include "tests/face_reader.h"
 #include "tests/pixel_map.h"
+#include "tests/players_peer.h"
+#include "tests/timekeeping_peer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,14 +12,16 @@ namespace {
 
 class SecondaryDisplayTest : public ClockTest {
 protected:
-    SecondaryDisplayTest() { app.RepaintSurface(app.plocha2); }
+    SecondaryDisplayTest() { app.RepaintSurface(app.SecondaryDisplay().Surface()); }
 
     // The digit rows with one row above and below: '#' lit, '.' background.
     std::string Map() const {
-        return PixelMap(app.plocha2, 0, 4, 66, 16,
+        return PixelMap(app.SecondaryDisplay().Surface(), 0, 4, 66, 16,
                         {{app.Colors.Numbers, '#'}, {app.Colors.Background, '.'}}, '?');
     }
-    bool Lit(int x, int y) const { return app.plocha2.Pixel(x, y) == app.Colors.Numbers; }
+    bool Lit(int x, int y) const {
+        return app.SecondaryDisplay().Surface().Pixel(x, y) == app.Colors.Numbers;
+    }
     // The display read back as "HH:MM.SS" or "MM:SS'cc": a blank digit reads ' ', a hidden
     // separator ' ', a mixed-up one '?'.
     std::string Read() const {
@@ -46,7 +50,7 @@ protected:
         return bits == 0 ? ' ' : '?';
     }
     std::vector<TColor> Pixels() const {
-        const auto pixels = app.plocha2.Pixels();
+        const auto pixels = app.SecondaryDisplay().Surface().Pixels();
         return {pixels.begin(), pixels.end()};
     }
 };
@@ -131,10 +135,10 @@ TEST_F(SecondaryDisplayTest, ChangingLayoutLeavesNothingOfTheOther) {
         {{8, 8, 8, 88}, 11, {0, 5, 7, 42}, 1},  // to the hidden separators
     };
     for (const Change& c : changes) {
-        app.RepaintSurface(app.plocha2);
+        app.RepaintSurface(app.SecondaryDisplay().Surface());
         app.DrawSmallDisplay(c.Then, c.ThenStyle);
         const std::vector<TColor> alone = Pixels();
-        app.RepaintSurface(app.plocha2);
+        app.RepaintSurface(app.SecondaryDisplay().Surface());
         app.DrawSmallDisplay(c.First, c.FirstStyle);
         app.DrawSmallDisplay(c.Then, c.ThenStyle);
         EXPECT_EQ(Pixels(), alone) << int(c.First.Hour) << " then " << int(c.Then.Hour);
@@ -145,10 +149,10 @@ TEST_F(SecondaryDisplayTest, RepaintShowsTheLastValueAndStyle) {
     EXPECT_EQ(Read(), "00:00'00"); // nothing drawn yet
     app.DrawSmallDisplay({0, 30, 15, 0}, 3);
     const std::vector<TColor> drawn = Pixels();
-    app.RepaintSurface(app.plocha2);
+    app.RepaintSurface(app.SecondaryDisplay().Surface());
     EXPECT_EQ(Pixels(), drawn);
-    EXPECT_EQ(app.SmallDisplayValue, (TClockTime{0, 30, 15, 0}));
-    EXPECT_EQ(app.SmallDisplayStyle, 3);
+    EXPECT_EQ(app.SecondaryDisplay().SmallDisplayValue(), (TClockTime{0, 30, 15, 0}));
+    EXPECT_EQ(app.SecondaryDisplay().SmallDisplayStyle(), 3);
 }
 
 TEST_F(SecondaryDisplayTest, OutOfRangeFieldsShowBlankDigits) {
@@ -161,18 +165,20 @@ TEST_F(SecondaryDisplayTest, OutOfRangeFieldsShowBlankDigits) {
 class ModeLabelsTest : public SecondaryDisplayTest {
 protected:
     ModeLabelsTest() {
-        app.AlarmTime = {6, 45, 0, 0};
-        app.StopwatchElapsed = {0, 1, 2, 30};
-        app.TimerSet = {0, 25, 0, 0};
-        app.TrackCount = 12;
+        app.Alarm().SetAlarmTime({6, 45, 0, 0});
+        TimekeepingPeer::StopwatchElapsed(app.Stopwatch()) = {0, 1, 2, 30};
+        app.Countdown().SetTimerSet({0, 25, 0, 0});
+        PlayersPeer::TrackCount(app.CDPlayer()) = 12;
         for (int i = 1; i <= 12; ++i)
-            app.TrackOrder[std::size_t(i)] = std::uint8_t(13 - i);
-        app.OrderPos = 3; // track 10
-        app.Playlist = {"/music/First Song.mp3", "/music/live.set.WAV", "/music/Third"};
-        app.MediaIndex = 1;
+            PlayersPeer::TrackOrder(app.CDPlayer())[std::size_t(i)] = std::uint8_t(13 - i);
+        PlayersPeer::OrderPos(app.CDPlayer()) = 3; // track 10
+        PlayersPeer::Playlist(app.MediaPlayer()) = {"/music/First Song.mp3", "/music/live.set.WAV",
+                                                    "/music/Third"};
+        PlayersPeer::MediaIndex(app.MediaPlayer()) = 1;
     }
     std::pair<std::string, std::string> Labels() const {
-        return {std::string(app.modelabel.Caption()), std::string(app.tracklabel.Caption())};
+        return {std::string(app.SecondaryDisplay().ModeLabel().Caption()),
+                std::string(app.SecondaryDisplay().TrackLabel().Caption())};
     }
     using Pair = std::pair<std::string, std::string>;
 };
@@ -194,20 +200,20 @@ TEST_F(ModeLabelsTest, EachModeNamesItselfAndWhatPlays) {
     };
     for (const Case& c : cases) {
         app.CurrentMode = c.Mode;
-        app.CDPlayState = c.CDPlay;
-        app.MediaPlayState = c.MediaPlay;
+        PlayersPeer::CDPlayState(app.CDPlayer()) = c.CDPlay;
+        PlayersPeer::MediaPlayState(app.MediaPlayer()) = c.MediaPlay;
         app.UpdateModeLabels();
         EXPECT_EQ(Labels(), (Pair{c.ModeText, c.TrackText})) << int(c.Mode);
     }
 }
 
 TEST_F(ModeLabelsTest, PlayersWithoutDiscOrFiles) {
-    app.TrackCount = 0;
+    PlayersPeer::TrackCount(app.CDPlayer()) = 0;
     app.CurrentMode = cmCDPlayer;
     app.UpdateModeLabels();
     EXPECT_EQ(Labels(), (Pair{"CD Player", "NO DISC"}));
 
-    app.Playlist.clear();
+    PlayersPeer::Playlist(app.MediaPlayer()).clear();
     app.CurrentMode = cmMediaPlayer;
     app.UpdateModeLabels();
     EXPECT_EQ(Labels(), (Pair{"Media Player", "No file(s)"}));
@@ -220,9 +226,9 @@ TEST_F(ModeLabelsTest, PlayersWithoutDiscOrFiles) {
 TEST_F(ModeLabelsTest, PositionOutsideTheOrderReadsTrackZero) {
     app.CurrentMode = cmCDPlayer;
     for (std::uint8_t pos : {0, 100, 101, 255}) {
-        app.OrderPos = pos;
+        PlayersPeer::OrderPos(app.CDPlayer()) = pos;
         app.UpdateModeLabels();
-        EXPECT_EQ(app.tracklabel.Caption(), "TRACK 0") << int(pos);
+        EXPECT_EQ(app.SecondaryDisplay().TrackLabel().Caption(), "TRACK 0") << int(pos);
     }
 }
 
@@ -247,7 +253,9 @@ TEST_F(ModeLabelsTest, ClockModesRedrawTheirRestingValueOnly) {
     for (const Case& c : cases) {
         app.DrawSmallDisplay({11, 11, 11, 11}, 0);
         app.CurrentMode = c.Mode;
-        app.AlarmState = app.StopwatchState = app.TimerState = c.State;
+        TimekeepingPeer::AlarmState(app.Alarm()) = c.State;
+        TimekeepingPeer::StopwatchState(app.Stopwatch()) = c.State;
+        TimekeepingPeer::TimerState(app.Countdown()) = c.State;
         app.UpdateModeLabels();
         EXPECT_EQ(Read(), c.Shown ? c.Shown : "11:11.11") << int(c.Mode) << "/" << int(c.State);
     }
@@ -268,12 +276,12 @@ TEST(CurrentMediaFileName, NameWithoutFolderAndExtension) {
         {{"/"}, 0, ""},
         {{"one.mp3"}, 5, ""}, // index left past a shorter list
     };
-    ClockServicesFixture services;
-    TClock app(services.Services());
+    MediaSystem media;
+    TPlaylistPlayer player(media);
     for (const Case& c : cases) {
-        app.Playlist = c.Playlist;
-        app.MediaIndex = c.Index;
-        EXPECT_EQ(app.CurrentMediaFileName(), c.Name);
+        PlayersPeer::Playlist(player) = c.Playlist;
+        PlayersPeer::MediaIndex(player) = c.Index;
+        EXPECT_EQ(player.CurrentMediaFileName(), c.Name);
     }
 }
 

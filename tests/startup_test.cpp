@@ -19,7 +19,7 @@ TEST_F(StartupTest, FirstStartWithoutSettings) {
     EXPECT_TRUE(app.Alarm1.Checked);
     EXPECT_FALSE(app.EditEvents1.Enabled);
     EXPECT_TRUE(app.FaceUpdatesEnabled);
-    EXPECT_EQ(app.tracklabel.Caption(), "");
+    EXPECT_EQ(app.SecondaryDisplay().TrackLabel().Caption(), "");
 }
 
 TEST_F(StartupTest, StartsInTheConfiguredMode) {
@@ -39,7 +39,7 @@ TEST_F(StartupTest, StartsInTheConfiguredMode) {
         folder.Write("clock.ini", std::string("[System]\r\nStartWith=") + c.StartWith + "\r\n");
         other.FormActivate();
         EXPECT_EQ(other.CurrentMode, c.Mode) << c.StartWith;
-        EXPECT_FALSE(other.CDAvailable);
+        EXPECT_FALSE(other.CDPlayer().CDAvailable());
         EXPECT_FALSE(other.CDPlayer1.Enabled);
     }
 }

@@ -1,6 +1,10 @@
 #include "settings/ini_sys.h"
 #include "tests/clock_fixture.h"
+#include "tests/timekeeping_fixture.h"
+#include "tests/timekeeping_peer.h"
 #include "tests/working_folder.h"
+#include "timekeeping/countdown.h"
+#include "timekeeping/stopwatch.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,7 +19,8 @@ TClockTime At(int hour, int minute, int second = 0, int hundredth = 0) {
 
 const std::vector<TToneCall> CountdownPattern = {{900, 500}, {1, 100}, {1000, 500}, {1, 100}};
 
-class StopwatchTimerTest : public ClockTest {
+// The stopwatch and the countdown on their own.
+class StopwatchTimerTest : public TimekeepingTest {
 protected:
     StopwatchTimerTest() { IniSetFileName("clock.ini"); }
 
@@ -23,30 +28,50 @@ protected:
         clock.Set(2025, 3, 1, time.Hour, time.Minute, time.Second, time.Hundredth * 10);
     }
     // Presses a button at the given time of day.
-    void Press(TClockTime time, void (TClock::*button)()) {
+    void Press(TClockTime time, void (TStopwatch::*button)()) {
         SetClock(time);
-        (app.*button)();
+        (stopwatch.*button)();
+    }
+    void Press(TClockTime time, void (TCountdown::*button)()) {
+        SetClock(time);
+        (countdown.*button)();
     }
     // What the stopwatch measures at the given time: the running time, or the time at the stop.
     TClockTime StopwatchTime(TClockTime now) const {
-        return app.StopwatchState == swRunning || app.StopwatchState == swSplit
-                   ? ClockTimeSub(now, app.StopwatchStart)
-                   : app.StopwatchElapsed;
+        return stopwatch.StopwatchState() == swRunning || stopwatch.StopwatchState() == swSplit
+                   ? ClockTimeSub(now, stopwatch.StopwatchStart())
+                   : stopwatch.StopwatchElapsed();
     }
     TClockTime Remaining(TClockTime now) const {
-        return ClockTimeSub(app.TimerSet, ClockTimeSub(now, app.TimerStart));
+        return ClockTimeSub(countdown.TimerSet(), ClockTimeSub(now, countdown.TimerStart()));
+    }
+
+    WorkingFolder folder;
+    TStopwatch stopwatch{clock, host};
+    TCountdown countdown{clock, alerts, host};
+};
+
+// The countdown in the clock: the Timer mode's display on the tick.
+class CountdownInClockTest : public ClockTest {
+protected:
+    CountdownInClockTest() { IniSetFileName("clock.ini"); }
+
+    void SetClock(TClockTime time) {
+        clock.Set(2025, 3, 1, time.Hour, time.Minute, time.Second, time.Hundredth * 10);
     }
 
     WorkingFolder folder;
 };
 
-constexpr auto Read = &TClock::readbuttonClick;
-constexpr auto Select = &TClock::selectbuttonClick;
+constexpr auto Read = &TStopwatch::StopwatchReadClick;
+constexpr auto Select = &TStopwatch::StopwatchSelectClick;
+constexpr auto TimerRead = &TCountdown::TimerReadClick;
+constexpr auto TimerSelect = &TCountdown::TimerSelectClick;
 
 TEST_F(StopwatchTimerTest, StopwatchButtons) {
     struct Step {
         TClockTime Now;
-        void (TClock::*Button)();
+        void (TStopwatch::*Button)();
         std::uint8_t State;
         TClockTime Measured; // the stopwatch time right after the press
     };
@@ -80,22 +105,21 @@ TEST_F(StopwatchTimerTest, StopwatchButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        app.StopwatchState = swStopped;
-        app.StopwatchElapsed = {};
-        app.CurrentMode = cmStopwatch;
+        TimekeepingPeer::StopwatchState(stopwatch) = swStopped;
+        TimekeepingPeer::StopwatchElapsed(stopwatch) = {};
         int n = 0;
         for (const Step& step : c.Steps) {
             Press(step.Now, step.Button);
-            EXPECT_EQ(app.StopwatchState, step.State) << "step " << n;
+            EXPECT_EQ(stopwatch.StopwatchState(), step.State) << "step " << n;
             EXPECT_EQ(StopwatchTime(step.Now), step.Measured) << "step " << n;
             ++n;
         }
     }
-    EXPECT_EQ(app.StopwatchSplit, At(0, 0, 12, 34));
+    EXPECT_EQ(stopwatch.StopwatchSplit(), At(0, 0, 12, 34));
 
     // Once resumed, 00:00:06.25 a second after resuming at 10:01 in the first case.
-    app.StopwatchState = swStopped;
-    app.StopwatchElapsed = At(0, 0, 5, 25);
+    TimekeepingPeer::StopwatchState(stopwatch) = swStopped;
+    TimekeepingPeer::StopwatchElapsed(stopwatch) = At(0, 0, 5, 25);
     Press(At(10, 1), Read);
     EXPECT_EQ(StopwatchTime(At(10, 1, 1)), At(0, 0, 6, 25));
 }
@@ -115,147 +139,159 @@ TEST_F(StopwatchTimerTest, CountdownRunsOutJustAfterItsSetting) {
         {At(23, 59), At(12, 0), At(11, 59), At(11, 59, 0, 1)},
         {At(0, 0), At(9, 0), At(9, 0), At(9, 0, 0, 1)},
     };
-    app.CurrentMode = cmTimer;
-    app.TimerAction = aaSpeaker;
+    countdown.SetTimerAlert(aaSpeaker, countdown.TimerWaveFile());
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Start.Hour) + ":" + std::to_string(c.Start.Minute));
         tones.Calls.clear();
-        app.TimerState = tsIdle;
-        app.TimerSet = c.Set;
-        Press(c.Start, Read);
-        EXPECT_EQ(app.TimerState, tsRunning);
-        app.CheckTimerExpiry(c.LastInTime);
-        EXPECT_EQ(app.TimerState, tsRunning);
+        TimekeepingPeer::TimerState(countdown) = tsIdle;
+        countdown.SetTimerSet(c.Set);
+        Press(c.Start, TimerRead);
+        EXPECT_EQ(countdown.TimerState(), tsRunning);
+        countdown.CheckTimerExpiry(c.LastInTime);
+        EXPECT_EQ(countdown.TimerState(), tsRunning);
         EXPECT_TRUE(tones.Calls.empty());
-        app.CheckTimerExpiry(c.RunsOut);
-        EXPECT_EQ(app.TimerState, tsRunOut);
+        countdown.CheckTimerExpiry(c.RunsOut);
+        EXPECT_EQ(countdown.TimerState(), tsRunOut);
         EXPECT_EQ(tones.Calls, CountdownPattern);
     }
 }
 
 TEST_F(StopwatchTimerTest, TimerPauseResumeAndReset) {
-    app.CurrentMode = cmTimer;
-    app.TimerSet = At(0, 5);
-    Press(At(14, 0), Read);
+    countdown.SetTimerSet(At(0, 5));
+    Press(At(14, 0), TimerRead);
     EXPECT_EQ(Remaining(At(14, 2)), At(0, 3));
 
-    Press(At(14, 2, 30), Read);
-    EXPECT_EQ(app.TimerState, tsPaused);
-    EXPECT_EQ(app.TimerPaused, At(0, 2, 30));
-    Press(At(14, 7, 30), Read);
-    EXPECT_EQ(app.TimerState, tsRunning);
+    Press(At(14, 2, 30), TimerRead);
+    EXPECT_EQ(countdown.TimerState(), tsPaused);
+    EXPECT_EQ(countdown.TimerPaused(), At(0, 2, 30));
+    Press(At(14, 7, 30), TimerRead);
+    EXPECT_EQ(countdown.TimerState(), tsRunning);
     EXPECT_EQ(Remaining(At(14, 7, 30)), At(0, 2, 30));
-    app.CheckTimerExpiry(At(14, 10));
-    EXPECT_EQ(app.TimerState, tsRunning);
-    app.CheckTimerExpiry(At(14, 10, 0, 1));
-    EXPECT_EQ(app.TimerState, tsRunOut);
+    countdown.CheckTimerExpiry(At(14, 10));
+    EXPECT_EQ(countdown.TimerState(), tsRunning);
+    countdown.CheckTimerExpiry(At(14, 10, 0, 1));
+    EXPECT_EQ(countdown.TimerState(), tsRunOut);
 
     // Select only redraws while running or run out, and resets from paused.
-    app.TimerState = tsRunning;
-    Press(At(14, 11), Select);
-    EXPECT_EQ(app.TimerState, tsRunning);
-    app.TimerState = tsRunOut;
-    Press(At(14, 11), Select);
-    EXPECT_EQ(app.TimerState, tsRunOut);
-    app.TimerState = tsPaused;
-    Press(At(14, 11), Select);
-    EXPECT_EQ(app.TimerState, tsIdle);
-    EXPECT_EQ(app.TimerSet, At(0, 5));
+    TimekeepingPeer::TimerState(countdown) = tsRunning;
+    Press(At(14, 11), TimerSelect);
+    EXPECT_EQ(countdown.TimerState(), tsRunning);
+    TimekeepingPeer::TimerState(countdown) = tsRunOut;
+    Press(At(14, 11), TimerSelect);
+    EXPECT_EQ(countdown.TimerState(), tsRunOut);
+    TimekeepingPeer::TimerState(countdown) = tsPaused;
+    Press(At(14, 11), TimerSelect);
+    EXPECT_EQ(countdown.TimerState(), tsIdle);
+    EXPECT_EQ(countdown.TimerSet(), At(0, 5));
 }
 
 // A pause that falls after the end of the period but before the tick that notices it finds
 // nothing left, not nearly 24 hours.
 TEST_F(StopwatchTimerTest, PauseAfterTheEndBeforeItsTickLeavesZero) {
-    app.CurrentMode = cmTimer;
-    app.TimerSet = At(0, 1);
-    app.TimerAction = aaSpeaker;
-    Press(At(12, 0), Read);
-    app.CheckTimerExpiry(At(12, 1));
-    Press(At(12, 1, 0, 5), Read);
-    EXPECT_EQ(app.TimerState, tsPaused);
-    EXPECT_EQ(app.TimerPaused, At(0, 0));
+    countdown.SetTimerSet(At(0, 1));
+    countdown.SetTimerAlert(aaSpeaker, countdown.TimerWaveFile());
+    Press(At(12, 0), TimerRead);
+    countdown.CheckTimerExpiry(At(12, 1));
+    Press(At(12, 1, 0, 5), TimerRead);
+    EXPECT_EQ(countdown.TimerState(), tsPaused);
+    EXPECT_EQ(countdown.TimerPaused(), At(0, 0));
 
     // Resuming the zero runs out on the next tick.
-    Press(At(12, 3), Read);
-    app.CheckTimerExpiry(At(12, 3, 0, 30));
-    EXPECT_EQ(app.TimerState, tsRunOut);
+    Press(At(12, 3), TimerRead);
+    countdown.CheckTimerExpiry(At(12, 3, 0, 30));
+    EXPECT_EQ(countdown.TimerState(), tsRunOut);
     EXPECT_EQ(tones.Calls, CountdownPattern);
 }
 
-TEST_F(StopwatchTimerTest, RunOutShowsZeroAndReadRepeatsTheAlert) {
-    app.TimerSet = At(0, 1);
-    app.TimerAction = aaSpeaker;
+// Each period starts where the last one ended, however late the tick that noticed its end.
+TEST_F(StopwatchTimerTest, ReloadingPeriodsDoNotDrift) {
+    countdown.SetTimerSet(At(0, 1));
+    countdown.SetTimerReload();
+    countdown.SetTimerAlert(aaWave, countdown.TimerWaveFile());
+    countdown.SetTimerAlert(countdown.TimerAction(), "timer.wav");
+    Press(At(12, 0), TimerRead);
+    const TClockTime noticed[] = {At(12, 1, 0, 1), At(12, 2, 1, 20), At(12, 3, 0, 30),
+                                  At(12, 4, 2, 40), At(12, 5, 0, 10)};
+    for (int period = 1; period <= 5; ++period) {
+        countdown.CheckTimerExpiry(noticed[period - 1]);
+        EXPECT_EQ(countdown.TimerState(), tsRunning);
+        EXPECT_EQ(countdown.TimerStart(), At(12, period)) << "period " << period;
+        EXPECT_EQ(wave.Played.size(), std::size_t(period));
+    }
+    // A refused shut-down does not stop the next period.
+    shutdown.Accept = false;
+    countdown.SetTimerAlert(aaShutdown, countdown.TimerWaveFile());
+    countdown.CheckTimerExpiry(At(12, 6, 0, 20));
+    EXPECT_EQ(shutdown.Requests, 1);
+    EXPECT_EQ(countdown.TimerStart(), At(12, 6));
+    EXPECT_EQ(countdown.TimerState(), tsRunning);
+}
+
+// A countdown of zero length has no period to reload: it runs out once, alerts once and is
+// then held, rather than alerting on every tick.
+TEST_F(StopwatchTimerTest, ZeroLengthCountdownRunsOutOnceEvenWhenReloading) {
+    countdown.SetTimerSet(At(0, 0));
+    countdown.SetTimerReload();
+    countdown.SetTimerAlert(aaShutdown, "");
+    Press(At(9, 0), TimerRead);
+    countdown.CheckTimerExpiry(At(9, 0));
+    EXPECT_EQ(shutdown.Requests, 0);
+    countdown.CheckTimerExpiry(At(9, 0, 0, 1));
+    EXPECT_EQ(countdown.TimerState(), tsRunOut);
+    EXPECT_EQ(shutdown.Requests, 1);
+    for (int tick = 1; tick <= 10; ++tick)
+        countdown.CheckTimerExpiry(At(9, 0, 0, 1 + tick * 30));
+    EXPECT_EQ(shutdown.Requests, 1);
+}
+
+TEST_F(StopwatchTimerTest, EditorOpensFromIdleAndSavesWithoutStarting) {
+    countdown.SetTimerSet(At(5, 30));
+    TimekeepingPeer::TimerState(countdown) = tsPaused;
+    Press(At(9, 0), TimerSelect);
+    EXPECT_EQ(countdown.TimerState(), tsIdle);
+    Press(At(9, 0), TimerSelect);
+    EXPECT_EQ(countdown.TimerState(), tsEditHourTens);
+    countdown.TimerDownClick(); // 25 hours for the moment
+    Press(At(9, 0), TimerRead);
+    EXPECT_EQ(countdown.TimerState(), tsEditHourTens);
+    Press(At(9, 0), TimerSelect);
+    EXPECT_EQ(countdown.TimerSet(), At(23, 30));
+
+    countdown.SetTimerSet(At(1, 30));
+    Press(At(9, 0), TimerSelect);
+    Press(At(9, 0), TimerSelect);
+    EXPECT_EQ(countdown.TimerState(), tsEditMinuteUnits);
+    Press(At(9, 0), TimerSelect);
+    EXPECT_EQ(countdown.TimerState(), tsIdle);
+    const TIniEntry saved = IniReadValue("Common", "Timer");
+    EXPECT_EQ(saved.Value, "1");
+    EXPECT_EQ(saved.SecondValue, "30");
+    countdown.CheckTimerExpiry(At(12, 0)); // not started
+    EXPECT_EQ(countdown.TimerState(), tsIdle);
+}
+
+TEST_F(CountdownInClockTest, RunOutShowsZeroAndReadRepeatsTheAlert) {
+    app.Countdown().SetTimerSet(At(0, 1));
+    app.Countdown().SetTimerAlert(aaSpeaker, app.Countdown().TimerWaveFile());
     app.Timer2Click();
     SetClock(At(12, 0));
     app.readbuttonClick();
     app.Stopwatch1Click();
     clock.Advance(60'000);
     Tick(2); // runs out while another mode is shown
-    EXPECT_EQ(app.TimerState, tsRunOut);
+    EXPECT_EQ(app.Countdown().TimerState(), tsRunOut);
     app.Timer2Click();
     Tick();
-    EXPECT_EQ(app.TimerState, tsPaused);
-    EXPECT_EQ(app.TimerPaused, At(0, 0));
+    EXPECT_EQ(app.Countdown().TimerState(), tsPaused);
+    EXPECT_EQ(app.Countdown().TimerPaused(), At(0, 0));
 
     // In the Timer mode the tick that runs it out also shows the zero.
     tones.Calls.clear();
     app.readbuttonClick();
     Tick();
     EXPECT_EQ(tones.Calls, CountdownPattern);
-    EXPECT_EQ(app.TimerState, tsPaused);
-    EXPECT_EQ(app.TimerPaused, At(0, 0));
-}
-
-// Each period starts where the last one ended, however late the tick that noticed its end.
-TEST_F(StopwatchTimerTest, ReloadingPeriodsDoNotDrift) {
-    app.CurrentMode = cmTimer;
-    app.TimerSet = At(0, 1);
-    app.TimerReload = true;
-    app.TimerAction = aaWave;
-    app.TimerWaveFile = "timer.wav";
-    Press(At(12, 0), Read);
-    const TClockTime noticed[] = {At(12, 1, 0, 1), At(12, 2, 1, 20), At(12, 3, 0, 30),
-                                  At(12, 4, 2, 40), At(12, 5, 0, 10)};
-    for (int period = 1; period <= 5; ++period) {
-        app.CheckTimerExpiry(noticed[period - 1]);
-        EXPECT_EQ(app.TimerState, tsRunning);
-        EXPECT_EQ(app.TimerStart, At(12, period)) << "period " << period;
-        EXPECT_EQ(wave.Played.size(), std::size_t(period));
-    }
-    // A refused shut-down does not stop the next period.
-    shutdown.Accept = false;
-    app.TimerAction = aaShutdown;
-    app.CheckTimerExpiry(At(12, 6, 0, 20));
-    EXPECT_EQ(shutdown.Requests, 1);
-    EXPECT_EQ(app.TimerStart, At(12, 6));
-    EXPECT_EQ(app.TimerState, tsRunning);
-}
-
-TEST_F(StopwatchTimerTest, EditorOpensFromIdleAndSavesWithoutStarting) {
-    app.CurrentMode = cmTimer;
-    app.TimerSet = At(5, 30);
-    app.TimerState = tsPaused;
-    Press(At(9, 0), Select);
-    EXPECT_EQ(app.TimerState, tsIdle);
-    Press(At(9, 0), Select);
-    EXPECT_EQ(app.TimerState, tsEditHourTens);
-    app.downbuttonClick(); // 25 hours for the moment
-    Press(At(9, 0), Read);
-    EXPECT_EQ(app.TimerState, tsEditHourTens);
-    Press(At(9, 0), Select);
-    EXPECT_EQ(app.TimerSet, At(23, 30));
-
-    app.TimerSet = At(1, 30);
-    Press(At(9, 0), Select);
-    Press(At(9, 0), Select);
-    EXPECT_EQ(app.TimerState, tsEditMinuteUnits);
-    Press(At(9, 0), Select);
-    EXPECT_EQ(app.TimerState, tsIdle);
-    const TIniEntry saved = IniReadValue("Common", "Timer");
-    EXPECT_EQ(saved.Value, "1");
-    EXPECT_EQ(saved.SecondValue, "30");
-    app.CheckTimerExpiry(At(12, 0)); // not started
-    EXPECT_EQ(app.TimerState, tsIdle);
+    EXPECT_EQ(app.Countdown().TimerState(), tsPaused);
+    EXPECT_EQ(app.Countdown().TimerPaused(), At(0, 0));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/clock_fixture.h"
+#include "tests/timekeeping_peer.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -19,13 +20,13 @@ TEST_F(TickTest, SlowTickRunsOnTheSixthTickThenEveryNinth) {
 
 TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     app.FormActivate();
-    app.plocha.TakeDirty();
+    app.Face().Surface().TakeDirty();
     int redraws = 0;
     for (int tick = 0; tick < 100; ++tick) { // from 09:05:07.3 to 09:05:37.0
         Tick();
-        if (app.plocha.TakeDirty()) {
+        if (app.Face().Surface().TakeDirty()) {
             ++redraws;
-            EXPECT_EQ(app.FaceTime, ClockTimeNow(clock));
+            EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
         }
     }
     EXPECT_EQ(redraws, 31); // seconds 7 to 37
@@ -33,7 +34,7 @@ TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     app.FaceUpdatesEnabled = false; // minimised: the face stands still
     for (int tick = 0; tick < 20; ++tick) {
         Tick();
-        EXPECT_FALSE(app.plocha.TakeDirty());
+        EXPECT_FALSE(app.Face().Surface().TakeDirty());
     }
 }
 
@@ -59,27 +60,27 @@ TEST_F(TickTest, ModeSwitchMovesTheCheckMark) {
 }
 
 TEST_F(TickTest, ModeSwitchKeepsTheClockModesRunning) {
-    app.AlarmState = asArmed;
-    app.StopwatchState = swRunning;
-    app.TimerState = tsRunning;
+    app.Alarm().AlarmReadClick();
+    app.Stopwatch().StopwatchReadClick();
+    app.Countdown().TimerReadClick();
     app.Stopwatch1Click();
     app.Timer2Click();
     app.Alarm1Click();
-    EXPECT_EQ(app.AlarmState, asArmed);
-    EXPECT_EQ(app.StopwatchState, swRunning);
-    EXPECT_EQ(app.TimerState, tsRunning);
+    EXPECT_EQ(app.Alarm().AlarmState(), asArmed);
+    EXPECT_EQ(app.Stopwatch().StopwatchState(), swRunning);
+    EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
 }
 
 TEST_F(TickTest, RunOutTimerPausesAtZeroOnlyInTheTimerMode) {
-    app.TimerState = tsRunOut;
-    app.TimerPaused = {0, 1, 0, 0};
+    TimekeepingPeer::TimerState(app.Countdown()) = tsRunOut;
+    TimekeepingPeer::TimerPaused(app.Countdown()) = {0, 1, 0, 0};
     app.Stopwatch1Click();
     Tick();
-    EXPECT_EQ(app.TimerState, tsRunOut);
+    EXPECT_EQ(app.Countdown().TimerState(), tsRunOut);
     app.Timer2Click();
     Tick();
-    EXPECT_EQ(app.TimerState, tsPaused);
-    EXPECT_EQ(app.TimerPaused, TClockTime{});
+    EXPECT_EQ(app.Countdown().TimerState(), tsPaused);
+    EXPECT_EQ(app.Countdown().TimerPaused(), TClockTime{});
 }
 
 TEST_F(TickTest, ExitEndsAtOnceWithCodeZero) {

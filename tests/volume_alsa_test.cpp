@@ -20,7 +20,7 @@ protected:
     // The first column of the knob on the bar, -1 when there is none.
     static int KnobColumn(const TClock& clock) {
         for (int x = 0; x < 60; ++x)
-            if (clock.volume.Pixel(x, 5) == clock.Colors.Volume)
+            if (clock.VolumeBar().Surface().Pixel(x, 5) == clock.Colors.Volume)
                 return x;
         return -1;
     }
@@ -31,12 +31,12 @@ protected:
 TEST_F(VolumeAlsaTest, MenuListsTheLinesTheMixerReports) {
     AlsaMixer mixer("chronella_lines");
     TClock clock(Services(mixer));
-    clock.BuildVolumeMenu();
+    clock.VolumeBar().BuildVolumeMenu();
     std::vector<std::string> captions;
-    for (const auto& item : clock.PopupMenu2.Items())
+    for (const auto& item : clock.VolumeBar().PopupMenu2().Items())
         captions.push_back(item->Caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"MASTER", "PCM", "SrndChnlMx"}));
-    EXPECT_EQ(clock.VolumeLine, 0);
+    EXPECT_EQ(clock.VolumeBar().VolumeLine(), 0);
 }
 
 // Plain ALSA without a "Master" element: no "MASTER" item, and the bar starts on the first line
@@ -44,12 +44,12 @@ TEST_F(VolumeAlsaTest, MenuListsTheLinesTheMixerReports) {
 TEST_F(VolumeAlsaTest, WithoutMasterTheBarStartsOnALineWithAVolume) {
     AlsaMixer mixer("chronella_nomaster");
     TClock clock(Services(mixer));
-    clock.BuildVolumeMenu();
+    clock.VolumeBar().BuildVolumeMenu();
     std::vector<std::string> captions;
-    for (const auto& item : clock.PopupMenu2.Items())
+    for (const auto& item : clock.VolumeBar().PopupMenu2().Items())
         captions.push_back(item->Caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"Headphone", "Speaker"}));
-    EXPECT_EQ(clock.VolumeLine, 2);
+    EXPECT_EQ(clock.VolumeBar().VolumeLine(), 2);
     clock.volumeMouseDown(TMouseButton::mbLeft, 29, 5);
     clock.volumeMouseMove(TMouseButton::mbLeft, 29, 5);
     EXPECT_EQ(SinkVolume(), std::make_pair(32767L, 32767L));
@@ -59,7 +59,7 @@ TEST_F(VolumeAlsaTest, DragMovesTheSinkVolumeAndUnmutes) {
     server_->Pactl("set-sink-mute chronella 1");
     AlsaMixer mixer;
     TClock clock(Services(mixer));
-    clock.BuildVolumeMenu();
+    clock.VolumeBar().BuildVolumeMenu();
     clock.volumeMouseDown(TMouseButton::mbLeft, 29, 5);
     clock.volumeMouseMove(TMouseButton::mbLeft, 29, 5);
     EXPECT_EQ(SinkVolume(), std::make_pair(32767L, 32767L)); // level 32767
@@ -69,8 +69,8 @@ TEST_F(VolumeAlsaTest, DragMovesTheSinkVolumeAndUnmutes) {
 TEST_F(VolumeAlsaTest, KnobFollowsAnOutsideChange) {
     AlsaMixer mixer;
     TClock clock(Services(mixer));
-    clock.BuildVolumeMenu();
-    clock.RepaintSurface(clock.volume);
+    clock.VolumeBar().BuildVolumeMenu();
+    clock.RepaintSurface(clock.VolumeBar().Surface());
     ASSERT_EQ(KnobColumn(clock), 52);
 
     server_->Pactl("set-sink-volume chronella 0");
@@ -82,9 +82,9 @@ TEST_F(VolumeAlsaTest, KnobFollowsAnOutsideChange) {
 TEST_F(VolumeAlsaTest, LockedMasterSnapsBackAfterAnOutsideChange) {
     AlsaMixer mixer;
     TClock clock(Services(mixer));
-    clock.BuildVolumeMenu();
-    ASSERT_TRUE(clock.AddMixerLock("MASTER", 10)); // 43690 of 65535
-    clock.MixerControlChange();
+    clock.VolumeBar().BuildVolumeMenu();
+    ASSERT_TRUE(clock.VolumeBar().AddMixerLock("MASTER", 10)); // 43690 of 65535
+    clock.VolumeBar().MixerControlChange();
     EXPECT_EQ(SinkVolume(), std::make_pair(43691L, 43691L));
 
     server_->Pactl("set-sink-volume chronella 1000");

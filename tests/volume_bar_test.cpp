@@ -13,15 +13,15 @@ class VolumeBarTest : public ClockTest {
 protected:
     // The mixer step of start-up, then the bar painted as the window first shows it.
     void Start() {
-        app.BuildVolumeMenu();
-        app.RepaintSurface(app.volume);
+        app.VolumeBar().BuildVolumeMenu();
+        app.RepaintSurface(app.VolumeBar().Surface());
     }
 
     // The frame's area: 'o' border, '#' text, 'K' knob, '.' background.
     std::string Bar() const {
         const TColors& c = app.Colors;
         return PixelMap(
-            app.volume, 0, 0, 61, 13,
+            app.VolumeBar().Surface(), 0, 0, 61, 13,
             {{c.Volume, 'K'}, {c.Volumeborder, 'o'}, {c.Volumetext, '#'}, {c.Background, '.'}},
             '?');
     }
@@ -31,13 +31,13 @@ protected:
     int Knob() const {
         int left = -1;
         for (int x = 0; x < 61 && left < 0; ++x)
-            if (app.volume.Pixel(x, 5) == app.Colors.Volume)
+            if (app.VolumeBar().Surface().Pixel(x, 5) == app.Colors.Volume)
                 left = x;
         for (int y = 0; y < 13; ++y) {
             for (int x = 0; x < 61; ++x) {
                 const bool body = y >= 2 && y <= 8 && x >= left && x <= left + 5;
                 const bool edge = (y == 1 || y == 9) && x >= left + 1 && x <= left + 4;
-                if ((app.volume.Pixel(x, y) == app.Colors.Volume) != (body || edge))
+                if ((app.VolumeBar().Surface().Pixel(x, y) == app.Colors.Volume) != (body || edge))
                     return -1;
             }
         }
@@ -114,7 +114,7 @@ TEST_F(VolumeBarTest, KnobStandsAtTheLevelShown) {
     for (const Case& c : cases) {
         mixer.Destinations[0].Master.Left = c.Left;
         mixer.Destinations[0].Master.Right = c.Right;
-        app.volumePaint();
+        app.VolumeBar().volumePaint();
         EXPECT_EQ(Knob(), c.Column) << c.Left << ", " << c.Right;
     }
 }
@@ -135,7 +135,7 @@ TEST_F(VolumeBarTest, DragSetsBothChannelsAndUnmutes) {
     Start();
     for (const Case& c : cases) {
         mixer.Destinations[0].Master = {"Master", "Master", 32768, 32768, 1};
-        app.volumePaint();
+        app.VolumeBar().volumePaint();
         mixer.Calls.clear();
         app.volumeMouseDown(TMouseButton::mbLeft, c.X, 5);
         Drag(c.X);
@@ -168,17 +168,17 @@ TEST_F(VolumeBarTest, RightClickOpensTheMenuAtTheCursorAndAChoiceShowsThatLine) 
     app.volumeMouseDown(TMouseButton::mbRight, 30, 5);
 
     ASSERT_EQ(host.PoppedUp.size(), 1u);
-    EXPECT_EQ(host.PoppedUp[0].Menu, &app.PopupMenu2);
+    EXPECT_EQ(host.PoppedUp[0].Menu, &app.VolumeBar().PopupMenu2());
     EXPECT_EQ(host.PoppedUp[0].At.X, 700);
     EXPECT_EQ(host.PoppedUp[0].At.Y, 500);
-    EXPECT_EQ(app.VolumeLine, 2);
+    EXPECT_EQ(app.VolumeBar().VolumeLine(), 2);
     EXPECT_EQ(Knob(), 52);
     Canvas caption(40, 9);
     caption.Brush = app.Colors.Background;
     caption.FillRect(0, 0, 40, 9);
-    caption.Font = app.volume.Font;
+    caption.Font = app.VolumeBar().Surface().Font;
     caption.TextOut(0, 0, "CD Audio");
-    EXPECT_EQ(PixelMap(app.volume, 5, 1, 40, 9, app.Colors.Volumetext),
+    EXPECT_EQ(PixelMap(app.VolumeBar().Surface(), 5, 1, 40, 9, app.Colors.Volumetext),
               PixelMap(caption, 0, 0, 40, 9, app.Colors.Volumetext));
 
     mixer.Calls.clear();
@@ -189,7 +189,7 @@ TEST_F(VolumeBarTest, RightClickOpensTheMenuAtTheCursorAndAChoiceShowsThatLine) 
 
 TEST_F(VolumeBarTest, LockedLineSnapsBackWhenTheMixerReportsAChange) {
     Start();
-    ASSERT_TRUE(app.AddMixerLock("MASTER", 15));
+    ASSERT_TRUE(app.VolumeBar().AddMixerLock("MASTER", 15));
     app.volumeMouseDown(TMouseButton::mbLeft, 4, 5);
     Drag(4);
     EXPECT_EQ(mixer.Destinations[0].Master.Left, 0);
@@ -219,9 +219,9 @@ TEST_F(VolumeBarTest, LocksWriteOnlyLinesAwayFromTheirLevelAndKeepTheMute) {
     for (const Case& c : cases) {
         mixer = FakeMixer::WithVolumeControl(32768, {c.Locked});
         TClock fresh{Services()};
-        fresh.BuildVolumeMenu();
-        ASSERT_TRUE(fresh.AddMixerLock(c.Locked.Name, c.Level));
-        fresh.MixerControlChange();
+        fresh.VolumeBar().BuildVolumeMenu();
+        ASSERT_TRUE(fresh.VolumeBar().AddMixerLock(c.Locked.Name, c.Level));
+        fresh.VolumeBar().MixerControlChange();
         mixer.DeliverChanges(); // a lock settles with its first write
 
         EXPECT_EQ(Writes(), c.Writes) << c.Locked.Left << ", " << c.Locked.Right;

@@ -1,112 +1,124 @@
 // The alarm, the hourly gong and the daily events.
-#include "app/clock.h"
+#include "timekeeping/alarm.h"
+
 #include "platform/clock_source.h"
 #include "settings/ini_sys.h"
 #include "timekeeping/alerts.h"
-#include "timekeeping/bleep_int.h"
 #include "timekeeping/digit_editor.h"
+#include "timekeeping/timekeeping_host.h"
 
 #include <ctime>
 #include <langinfo.h>
-#include <string>
 
-void TClock::AlarmReadClick() {
-    if (AlarmState == asOff) {
-        AlarmState = asArmed;
-        DrawAlarmSymbol(true);
-    } else if (AlarmState == asArmed) {
-        AlarmState = asOff;
-        DrawAlarmSymbol(false);
+void TAlarm::SetAlarmAlert(TAlertAction action, std::string waveFile) {
+    AlarmAction_ = action;
+    AlarmWaveFile_ = std::move(waveFile);
+}
+
+void TAlarm::SetGongAlert(TAlertAction action, std::string waveFile) {
+    GongAction_ = action;
+    GongWaveFile_ = std::move(waveFile);
+}
+
+void TAlarm::SetEvents(bool enabled, std::uint16_t delay, bool checkOnce) {
+    EventsEnabled_ = enabled;
+    EventDelay_ = delay;
+    CheckOnce_ = CheckOnce_ || checkOnce;
+}
+
+void TAlarm::AlarmReadClick() {
+    if (AlarmState_ == asOff) {
+        AlarmState_ = asArmed;
+        host_.DrawAlarmSymbol(true);
+    } else if (AlarmState_ == asArmed) {
+        AlarmState_ = asOff;
+        host_.DrawAlarmSymbol(false);
     }
 }
 
 // Closing the editor saves the time and always arms the alarm.
-void TClock::AlarmSelectClick() {
-    if (AlarmState == asOff || AlarmState == asArmed) {
-        AlarmState = asEditHourTens;
+void TAlarm::AlarmSelectClick() {
+    if (AlarmState_ == asOff || AlarmState_ == asArmed) {
+        AlarmState_ = asEditHourTens;
         return;
     }
-    if (SelectNextDigit(AlarmState, AlarmTime))
+    if (SelectNextDigit(AlarmState_, AlarmTime_))
         return;
-    AlarmState = asArmed;
-    DrawAlarmSymbol(true);
-    IniWriteValue("Common", "Alarm", std::to_string(AlarmTime.Hour),
-                  std::to_string(AlarmTime.Minute));
-    DrawSmallDisplay(AlarmTime, 11);
+    AlarmState_ = asArmed;
+    host_.DrawAlarmSymbol(true);
+    IniWriteValue("Common", "Alarm", std::to_string(AlarmTime_.Hour),
+                  std::to_string(AlarmTime_.Minute));
+    host_.DrawSmallDisplay(AlarmTime_, 11);
 }
 
-void TClock::PerformAlert(TAlertAction action, const std::string& waveFile, std::uint8_t pattern) {
-    switch (action) {
-    case aaWave:
-        PlayWaveAlert(services_.Wave, waveFile);
-        break;
-    case aaSpeaker:
-        services_.Bleep.BeepPattern(pattern);
-        break;
-    case aaShutdown:
-        ShutdownSystem(services_.Shutdown);
-        break;
-    case aaNone:
-        break;
-    }
+// Up and down never draw; the next tick shows the new value.
+void TAlarm::AlarmUpClick() {
+    StepEditedDigit(AlarmTime_, AlarmState_, true);
+}
+
+void TAlarm::AlarmDownClick() {
+    StepEditedDigit(AlarmTime_, AlarmState_, false);
+}
+
+// Blinking shows the selected digit blank in the second half of each second.
+void TAlarm::DrawModeDisplay(TClockTime now) {
+    if (AlarmState_ >= asEditHourTens && AlarmState_ <= asEditMinuteUnits)
+        host_.DrawSmallDisplay(AlarmTime_, now.Hundredth < 50 ? std::uint8_t(AlarmState_ - 1) : 11);
+}
+
+void TAlarm::DrawIdleDisplay() {
+    if (AlarmState_ < 2)
+        host_.DrawSmallDisplay(AlarmTime_, 11);
 }
 
 // The alarm goes off when its time lies after the previous armed tick and no later than this
 // one. The previous tick is left out, or a tick landing exactly on the alarm time would sound it
 // a second time on the next tick. The interval does not wrap, so an alarm at 00:00 is never
-// inside it, and after a pause in the armed ticks it reaches back over the whole gap.
-void TClock::CheckAlarm(TClockTime now) {
-    if (AlarmState != asArmed)
+// inside it, and after a pause in the armed ticks it reaches back over the whole gap. The first
+// armed tick (00:00:00.00 stands for none before it) has nothing to reach back to: its interval
+// is its own instant, or a first tick exactly on the alarm time would miss it for the day.
+void TAlarm::CheckAlarm(TClockTime now) {
+    if (AlarmState_ != asArmed)
         return;
-    const bool due = !ClockTimeLess(now, AlarmTime) && ClockTimeLess(AlarmLastTime, AlarmTime) &&
-                     AlarmLastTime != TClockTime{};
+    const bool due = AlarmLastTime_ == TClockTime{} ? now == AlarmTime_
+                                                    : !ClockTimeLess(now, AlarmTime_) &&
+                                                          ClockTimeLess(AlarmLastTime_, AlarmTime_);
     if (due)
-        PerformAlert(AlarmAction, AlarmWaveFile, 3);
-    AlarmLastTime = now;
+        alerts_.PerformAlert(AlarmAction_, AlarmWaveFile_, 3);
+    AlarmLastTime_ = now;
 }
 
 // Minutes that go down mean a new hour, or a clock set back.
-void TClock::CheckGong(TClockTime now) {
-    if (now.Minute < GongLastMinute) {
-        if (GongAction == aaWave)
-            PlayWaveAlert(services_.Wave, GongWaveFile);
-        else if (GongAction == aaSpeaker)
-            services_.Bleep.BeepPattern(2);
-    }
-    GongLastMinute = std::uint8_t(now.Minute);
-}
-
-void TClock::RunDueEvents() {
-    ++EventDelayCount;
-    if (EventDelayCount <= EventDelay)
-        return;
-    RunEventsLibrary();
+void TAlarm::CheckGong(TClockTime now) {
+    if (now.Minute < GongLastMinute_ && (GongAction_ == aaWave || GongAction_ == aaSpeaker))
+        alerts_.PerformAlert(GongAction_, GongWaveFile_, 2);
+    GongLastMinute_ = std::uint8_t(now.Minute);
 }
 
 // The events are marked done before the call: the runner may show a window, and a slow tick
 // nested in its event loop must not start it again. A runner that cannot be called has not
 // carried out the day's events, so their date is not stored then.
-void TClock::RunEventsLibrary() {
-    FaceUpdatesEnabled = false;
-    EventsDone = true;
-    UpdateModeLabels();
-    if (CallCompanion("diaryrun.dll", "eventrun"))
+void TAlarm::RunDueEvents() {
+    ++EventDelayCount_;
+    if (EventDelayCount_ <= EventDelay_)
+        return;
+    EventsDone_ = true;
+    if (host_.CallEventsRunner())
         IniWriteValue("Common", "EventDate", TodayShortDate(), "");
-    FaceUpdatesEnabled = true;
 }
 
-std::string TClock::TodayShortDate() const {
-    const TLocalTime today = services_.Clock.Now();
+std::string TAlarm::TodayShortDate() const {
+    const TLocalTime today = clock_.Now();
     tm date{};
     date.tm_year = today.Year - 1900;
     date.tm_mon = today.Month - 1;
     date.tm_mday = today.Day;
     timegm(&date); // fills in the weekday and the day of the year
     char text[128];
-    const std::size_t length = strftime(text, sizeof text, ShortDateFormat.c_str(), &date);
+    const std::size_t length = strftime(text, sizeof text, ShortDateFormat_.c_str(), &date);
     return std::string(text, length);
 }
 
-std::string TClock::LocaleShortDateFormat() {
+std::string TAlarm::LocaleShortDateFormat() {
     return nl_langinfo(D_FMT);
 }

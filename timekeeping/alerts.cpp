@@ -1,7 +1,8 @@
 #include "timekeeping/alerts.h"
 
-#include "platform/system_shutdown.h"
 #include "audio/wave_player.h"
+#include "platform/system_shutdown.h"
+#include "timekeeping/bleep_int.h"
 
 namespace {
 
@@ -19,4 +20,20 @@ bool ShutdownSystem(SystemShutdown& shutdown) {
 
 bool ExitWindowsPrivileged(SystemShutdown& shutdown, std::uint32_t Flags) {
     return (Flags & EWX_SHUTDOWN) != 0 && shutdown.RequestPowerOff();
+}
+
+void TAlerts::PerformAlert(TAlertAction action, const std::string& waveFile, std::uint8_t pattern) {
+    switch (action) {
+    case aaWave:
+        PlayWaveAlert(wave_, waveFile);
+        break;
+    case aaSpeaker:
+        bleep_.BeepPattern(pattern);
+        break;
+    case aaShutdown:
+        ShutdownSystem(shutdown_);
+        break;
+    case aaNone:
+        break;
+    }
 }

@@ -1,9 +1,12 @@
 // The wave-file and shut-down alerts, over the wave player and the system's shut-down service.
 #pragma once
 
+#include "timekeeping/modes.h"
+
 #include <cstdint>
 #include <string>
 
+class BleepInt;
 class SystemShutdown;
 class WavePlayer;
 
@@ -21,3 +24,19 @@ bool ShutdownSystem(SystemShutdown& shutdown);
 // Only the shut-down exit is offered; other flags are refused. The system asks the user for
 // authorisation where it needs to, in place of a privilege of the process.
 bool ExitWindowsPrivileged(SystemShutdown& shutdown, std::uint32_t Flags);
+
+// The alert actions the alarm, the gong and the countdown share: a wave file, a speaker pattern
+// or a request to switch the computer off.
+class TAlerts {
+public:
+    TAlerts(WavePlayer& wave, BleepInt& bleep, SystemShutdown& shutdown)
+        : wave_(wave), bleep_(bleep), shutdown_(shutdown) {}
+
+    // `pattern` is the speaker pattern played for aaSpeaker.
+    void PerformAlert(TAlertAction action, const std::string& waveFile, std::uint8_t pattern);
+
+private:
+    WavePlayer& wave_;
+    BleepInt& bleep_;
+    SystemShutdown& shutdown_;
+};

@@ -3,9 +3,9 @@
 // one is settled once, at start.
 #pragma once
 
+#include "audio/tone_service.h"
 #include "platform/port_io.h"
 #include "platform/tick_counter.h"
-#include "audio/tone_service.h"
 
 #include <cstdint>
 #include <functional>

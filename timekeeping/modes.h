@@ -3,6 +3,8 @@
 // so the numbers are fixed.
 #pragma once
 
+#include "settings/settings_model.h" // TAlertAction
+
 #include <cstdint>
 
 enum TClockMode : std::uint8_t {
@@ -42,11 +44,4 @@ enum : std::uint8_t {
     tsEditMinuteTens = 5,
     tsEditMinuteUnits = 6,
     tsRunOut = 7,
-};
-
-enum TAlertAction : std::uint8_t {
-    aaNone = 0,
-    aaWave = 1,
-    aaSpeaker = 2,
-    aaShutdown = 3,
 };

@@ -1,0 +1,96 @@
+// The heartbeat: every tick reads the clock once and does only the drawing that the new reading
+// calls for; every ninth tick polls the players, which do not report the end of a track.
+#include "app/clock.h"
+#include "platform/clock_source.h"
+
+void TClock::Timer1Timer() {
+    if (SlowTickCountdown == 0) {
+        SlowTickCountdown = 8;
+        SlowTick();
+    } else {
+        --SlowTickCountdown;
+    }
+
+    const TClockTime now = ClockTimeNow(services_.Clock);
+
+    if (FaceUpdatesEnabled && now.Second != face_.FaceTime().Second) {
+        face_.SetFaceTime(now);
+        face_.DrawFaceTime(10, 10);
+        face_.DrawFaceDate(110, 17, services_.Clock.Now());
+    }
+
+    countdown_.CheckTimerExpiry(now);
+    alarm_.CheckAlarm(now);
+    alarm_.CheckGong(now);
+
+    bar_.EndHighlightAfterTimeOut(now.Second);
+
+    DrawModeDisplay(now);
+}
+
+void TClock::DrawModeDisplay(TClockTime now) {
+    switch (CurrentMode) {
+    case cmAlarm:
+        alarm_.DrawModeDisplay(now);
+        break;
+    case cmStopwatch:
+        stopwatch_.DrawModeDisplay(now);
+        break;
+    case cmTimer:
+        countdown_.DrawModeDisplay(now);
+        break;
+    case cmCDPlayer:
+    case cmMediaPlayer:
+        break; // the slow tick keeps the player displays
+    }
+}
+
+void TClock::SlowTick() {
+    if (alarm_.EventsEnabled() && !alarm_.EventsDone())
+        alarm_.RunDueEvents();
+    if (cd_.CDPlayState() != 0)
+        cd_.FollowCDPlayback();
+    media_.FollowMediaPlayback();
+    if (CurrentMode == cmCDPlayer)
+        cd_.RefreshCDMode();
+    else if (CurrentMode == cmMediaPlayer)
+        media_.RefreshMediaMode();
+}
+
+void TClock::CheckModeMenuItem(std::uint8_t mode) {
+    TMenuItem* items[] = {&Alarm1, &Stopwatch1, &Timer2, &CDPlayer1, &Player};
+    for (TMenuItem* item : items)
+        item->Checked = false;
+    if (mode >= cmAlarm && mode <= cmMediaPlayer)
+        items[mode - cmAlarm]->Checked = true;
+}
+
+// A mode switch stops nothing: the alarm, stopwatch and countdown keep running in every mode,
+// and a CD or file that is playing keeps playing.
+void TClock::SwitchToClockMode(TClockMode mode) {
+    if (CurrentMode == cmCDPlayer || CurrentMode == cmMediaPlayer) {
+        ButtonSet = 0;
+        bar_.ClearButtonBar();
+        bar_.buttonsPaint();
+        if (CurrentMode == cmCDPlayer)
+            cd_.ReleaseCDPlayer();
+        else
+            media_.ReleaseMediaPlayer();
+    }
+    CurrentMode = mode;
+    UpdateModeLabels();
+    CheckModeMenuItem(mode);
+    UpdateShutdownSymbol();
+}
+
+void TClock::Alarm1Click() {
+    SwitchToClockMode(cmAlarm);
+}
+
+void TClock::Stopwatch1Click() {
+    SwitchToClockMode(cmStopwatch);
+}
+
+void TClock::Timer2Click() {
+    SwitchToClockMode(cmTimer);
+}

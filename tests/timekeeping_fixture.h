@@ -1,0 +1,51 @@
+// The clock modes on their own: a clock the test sets, recording alert services and a host
+// that records what the modes ask it to show.
+#pragma once
+
+#include "tests/fake_alert_services.h"
+#include "tests/fake_clock.h"
+#include "timekeeping/alerts.h"
+#include "timekeeping/bleep_int.h"
+#include "timekeeping/timekeeping_host.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+struct TShownTime {
+    TClockTime Time;
+    std::uint8_t Style;
+    friend bool operator==(const TShownTime&, const TShownTime&) = default;
+};
+
+class RecordingTimekeepingHost final : public TimekeepingHost {
+public:
+    void DrawAlarmSymbol(bool on) override { AlarmSymbols.push_back(on); }
+    void DrawSmallDisplay(TClockTime time, std::uint8_t style) override {
+        Shown.push_back({time, style});
+    }
+    void UpdateModeLabels() override { ++LabelUpdates; }
+    bool CallEventsRunner() override {
+        ++EventsRunnerCalls;
+        return RunnerPresent;
+    }
+
+    std::vector<bool> AlarmSymbols;
+    std::vector<TShownTime> Shown;
+    int LabelUpdates = 0;
+    int EventsRunnerCalls = 0;
+    bool RunnerPresent = false;
+};
+
+class TimekeepingTest : public ::testing::Test {
+protected:
+    TimekeepingTest() { clock.Set(2025, 3, 1, 9, 5, 7); }
+
+    FakeClock clock;
+    RecordingToneService tones;
+    FakeTicks ticks;
+    BleepInt bleep{&tones, nullptr, ticks, [] {}};
+    RecordingWavePlayer wave;
+    CountingShutdown shutdown;
+    TAlerts alerts{wave, bleep, shutdown};
+    RecordingTimekeepingHost host;
+};

@@ -1,0 +1,65 @@
+// The countdown timer with its editor. It does not count ticks: it keeps the time of day its
+// period started from and measures against the clock, so it runs on across midnight and in
+// every mode. It does not draw; it tells its host what the display shows.
+#pragma once
+
+#include "timekeeping/clock_time.h"
+#include "timekeeping/modes.h"
+
+#include <cstdint>
+#include <string>
+
+class ClockSource;
+class TAlerts;
+class TimekeepingHost;
+
+class TCountdown {
+public:
+    TCountdown(const ClockSource& clock, TAlerts& alerts, TimekeepingHost& host)
+        : clock_(clock), alerts_(alerts), host_(host) {}
+    TCountdown(const TCountdown&) = delete;
+    TCountdown& operator=(const TCountdown&) = delete;
+
+    // The tick: the end of the running period sets off the alert.
+    void CheckTimerExpiry(TClockTime now);
+    // The Timer mode's share of the tick: the remaining time, the held time or the open editor;
+    // a countdown that ran out is held at zero here.
+    void DrawModeDisplay(TClockTime now);
+    // The display while the countdown rests (idle): its setting.
+    void DrawIdleDisplay();
+
+    // The Timer mode's buttons.
+    void TimerReadClick();   // start, pause, resume
+    void TimerSelectClick(); // reset from paused; open, step and close the editor from idle
+    void TimerUpClick();     // the selected digit up, while editing
+    void TimerDownClick();   // the selected digit down, while editing
+
+    // Settings: "Timer", "TimerWave" and "TimerReload" (once on, it stays on).
+    void SetTimerSet(TClockTime time) { TimerSet_ = time; }
+    void SetTimerAlert(TAlertAction action, std::string waveFile);
+    void SetTimerReload() { TimerReload_ = true; }
+
+    std::uint8_t TimerState() const { return TimerState_; }
+    TClockTime TimerSet() const { return TimerSet_; }
+    TClockTime TimerStart() const { return TimerStart_; }
+    TClockTime TimerPaused() const { return TimerPaused_; }
+    TAlertAction TimerAction() const { return TimerAction_; }
+    const std::string& TimerWaveFile() const { return TimerWaveFile_; }
+    bool TimerReload() const { return TimerReload_; }
+
+private:
+    // Tests arrange states that would take many steps to reach (tests/timekeeping_peer.h).
+    friend struct TimekeepingPeer;
+
+    const ClockSource& clock_;
+    TAlerts& alerts_;
+    TimekeepingHost& host_;
+
+    std::uint8_t TimerState_ = tsIdle;
+    TClockTime TimerSet_;
+    TClockTime TimerStart_;             // time of day the running countdown period counts from
+    TClockTime TimerPaused_;            // remaining time while the countdown is held
+    TAlertAction TimerAction_ = aaNone; // "TimerWave" of "Wave Files"
+    std::string TimerWaveFile_;
+    bool TimerReload_ = false; // "TimerReload" of "Common"
+};
