@@ -1,3 +1,4 @@
+#include "companions/prefwin/mixer_lines.h"
 #include "companions/prefwin/options_model.h"
 #include "settings/ini_sys.h"
 #include "tests/clock_settings_reader.h"
@@ -245,6 +246,19 @@ TEST_F(OptionsModelTest, BinaryFileOpensWithWhatCanBeReadAndAFailedSaveSaysSo) {
     EXPECT_FALSE(model.Save(error));
     EXPECT_NE(error, 0);
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "clock.ini"));
+}
+
+TEST(MixerLines, NamedAsTheClocksVolumeMenuNamesThem) {
+    ClockSettingsReader clock;
+    clock.mixer = FakeMixer::WithVolumeControl(
+        0, {{"PCM", "PCM", 1, 1, 0}, {"Headphone Playback", "Headphone", 1, 1, 0}});
+    clock.app.BuildVolumeMenu();
+    std::vector<std::string> captions;
+    for (const TMenuItem* item : clock.app.VolumeMenuItems)
+        if (item)
+            captions.push_back(item->Caption);
+    EXPECT_EQ(LockableLineNames(clock.mixer), captions);
+    EXPECT_EQ(captions, (std::vector<std::string>{"MASTER", "PCM", "Headphone"}));
 }
 
 } // namespace

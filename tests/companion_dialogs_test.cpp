@@ -1,0 +1,94 @@
+// The companion libraries as the clock loads them, their dialogs worked from the keyboard's
+// point of view: the modal dialog is found and operated once it is shown.
+#include "platform/dynamic_library.h"
+#include "tests/working_folder.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+int argc = 1;
+char name[] = "companion_dialogs_test";
+char* argv[] = {name, nullptr};
+
+class CompanionDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static QApplication app(argc, argv); }
+
+    // Calls the library's entry; `operate` gets the modal dialog once it shows.
+    void Run(const char* library, const char* entry, std::function<void(QDialog&)> operate) {
+        const auto loaded = DynamicLibrary::Open(std::string(CHRONELLA_PROGRAM_DIR "/") + library);
+        ASSERT_TRUE(loaded) << library;
+        auto* call = reinterpret_cast<void (*)()>(loaded->Entry(entry));
+        ASSERT_TRUE(call);
+        bool operated = false;
+        std::function<void()> poll = [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                operated = true;
+                const QSize size = dialog->frameSize();
+                EXPECT_LE(size.width(), 1024);
+                EXPECT_LE(size.height(), 768);
+                operate(*dialog);
+            } else {
+                QTimer::singleShot(10, poll);
+            }
+        };
+        QTimer::singleShot(0, poll);
+        call();
+        EXPECT_TRUE(operated);
+    }
+
+    template <typename T> static T* Find(QDialog& dialog, const QString& text) {
+        for (T* widget : dialog.findChildren<T*>())
+            if (widget->text().remove('&') == text)
+                return widget;
+        ADD_FAILURE() << "no " << text.toStdString();
+        return nullptr;
+    }
+
+    WorkingFolder folder;
+};
+
+TEST_F(CompanionDialogs, PlaylistEditorShowsTheListAndOkWritesItBack) {
+    folder.Write("playlist.tmp", "/m/a b.mp3\n/m/\xC3\xA9.wav\r\n");
+    Run("queuewin.so", "openplaylist", [](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("/m/\xC3\xA9.wav"));
+        list->item(0)->setSelected(true);
+        Find<QAbstractButton>(dialog, "Remove")->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(folder.Read("playlist.tmp"), "/m/\xC3\xA9.wav\r\n");
+}
+
+TEST_F(CompanionDialogs, OptionsCancelWritesNothingAndOkOnlyTheChange) {
+    const std::string ini = "; keep\r\n[System]\r\nFoo=bar\r\nStayOnTop=False\r\n[Mine]\r\na=b\r\n";
+    folder.Write("clock.ini", ini);
+    Run("prefwin.so", "runopt", [](QDialog& dialog) {
+        Find<QCheckBox>(dialog, "Stay on top of other windows")->setChecked(true);
+        dialog.reject();
+    });
+    EXPECT_EQ(folder.Read("clock.ini"), ini);
+
+    Run("prefwin.so", "runopt", [](QDialog& dialog) {
+        QCheckBox* onTop = Find<QCheckBox>(dialog, "Stay on top of other windows");
+        EXPECT_FALSE(onTop->isChecked());
+        onTop->setChecked(true);
+        dialog.accept();
+    });
+    EXPECT_EQ(folder.Read("clock.ini"),
+              "; keep\r\n[System]\r\nStayOnTop=True\r\nFoo=bar\r\n[Mine]\r\na=b\r\n");
+}
+
+} // namespace
