@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QTimer>
@@ -24,12 +25,15 @@ class CompanionDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { static QApplication app(argc, argv); }
 
-    // Calls the library's entry; `operate` gets the modal dialog once it shows.
-    void Run(const char* library, const char* entry, std::function<void(QDialog&)> operate) {
+    // Calls the library's entry; `operate` gets the modal dialog once it shows. Whether one
+    // showed.
+    bool Run(const char* library, const char* entry, std::function<void(QDialog&)> operate) {
         const auto loaded = DynamicLibrary::Open(std::string(CHRONELLA_PROGRAM_DIR "/") + library);
-        ASSERT_TRUE(loaded) << library;
-        auto* call = reinterpret_cast<void (*)()>(loaded->Entry(entry));
-        ASSERT_TRUE(call);
+        EXPECT_TRUE(loaded) << library;
+        auto* call = loaded ? reinterpret_cast<void (*)()>(loaded->Entry(entry)) : nullptr;
+        EXPECT_TRUE(call) << entry;
+        if (!call)
+            return false;
         bool operated = false;
         std::function<void()> poll = [&] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -44,7 +48,7 @@ protected:
         };
         QTimer::singleShot(0, poll);
         call();
-        EXPECT_TRUE(operated);
+        return operated;
     }
 
     template <typename T> static T* Find(QDialog& dialog, const QString& text) {
@@ -60,7 +64,7 @@ protected:
 
 TEST_F(CompanionDialogs, PlaylistEditorShowsTheListAndOkWritesItBack) {
     folder.Write("playlist.tmp", "/m/a b.mp3\n/m/\xC3\xA9.wav\r\n");
-    Run("queuewin.so", "openplaylist", [](QDialog& dialog) {
+    EXPECT_TRUE(Run("queuewin.so", "openplaylist", [](QDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>();
         ASSERT_TRUE(list);
         ASSERT_EQ(list->count(), 2);
@@ -68,27 +72,56 @@ TEST_F(CompanionDialogs, PlaylistEditorShowsTheListAndOkWritesItBack) {
         list->item(0)->setSelected(true);
         Find<QAbstractButton>(dialog, "Remove")->click();
         dialog.accept();
-    });
+    }));
     EXPECT_EQ(folder.Read("playlist.tmp"), "/m/\xC3\xA9.wav\r\n");
 }
 
 TEST_F(CompanionDialogs, OptionsCancelWritesNothingAndOkOnlyTheChange) {
     const std::string ini = "; keep\r\n[System]\r\nFoo=bar\r\nStayOnTop=False\r\n[Mine]\r\na=b\r\n";
     folder.Write("clock.ini", ini);
-    Run("prefwin.so", "runopt", [](QDialog& dialog) {
+    EXPECT_TRUE(Run("prefwin.so", "runopt", [](QDialog& dialog) {
         Find<QCheckBox>(dialog, "Stay on top of other windows")->setChecked(true);
         dialog.reject();
-    });
+    }));
     EXPECT_EQ(folder.Read("clock.ini"), ini);
 
-    Run("prefwin.so", "runopt", [](QDialog& dialog) {
+    EXPECT_TRUE(Run("prefwin.so", "runopt", [](QDialog& dialog) {
         QCheckBox* onTop = Find<QCheckBox>(dialog, "Stay on top of other windows");
         EXPECT_FALSE(onTop->isChecked());
         onTop->setChecked(true);
         dialog.accept();
-    });
+    }));
     EXPECT_EQ(folder.Read("clock.ini"),
               "; keep\r\n[System]\r\nStayOnTop=True\r\nFoo=bar\r\n[Mine]\r\na=b\r\n");
+}
+
+TEST_F(CompanionDialogs, EventsRunnerShowsTodaysRemindersOrNothing) {
+    EXPECT_FALSE(Run("diaryrun.so", "eventrun", [](QDialog&) {})) << "no file: nothing due";
+    folder.Write("events.txt", "daily|07:30||Stretch\n1999-01-01|||Long ago\ndaily|||Water\n");
+    EXPECT_TRUE(Run("diaryrun.so", "eventrun", [](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), "Water");
+        EXPECT_EQ(list->item(1)->text(), "07:30  Stretch");
+        dialog.reject();
+    }));
+}
+
+TEST_F(CompanionDialogs, EventsEditorAddsAReminderAndKeepsTheRest) {
+    folder.Write("events.txt", "# mine\nbroken line\ndaily|||Water\n");
+    EXPECT_TRUE(Run("diarywin.so", "runeditevents", [](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->count(), 1);
+        auto* text = dialog.findChild<QLineEdit*>("text");
+        ASSERT_TRUE(text);
+        text->setText("Tea");
+        Find<QAbstractButton>(dialog, "Add")->click();
+        EXPECT_EQ(list->count(), 2);
+        dialog.accept();
+    }));
+    EXPECT_EQ(folder.Read("events.txt"), "# mine\nbroken line\ndaily|||Water\ndaily|||Tea\n");
 }
 
 } // namespace
