@@ -76,6 +76,8 @@ OptionsDialog::OptionsDialog(OptionsModel& model, std::vector<std::string> lineN
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addWidget(box);
+    // The dialog opens with the first colour in the keyboard's hands.
+    tabs->widget(0)->findChild<QPushButton*>()->setFocus();
     // Well inside a 1024 x 768 screen.
     setMaximumSize(1000, 700);
 }
@@ -119,6 +121,7 @@ QSpinBox* OptionsDialog::Number(const char* section, const char* key, int lowest
 
 QWidget* OptionsDialog::ColourButton(const char* key) {
     auto* button = new QPushButton;
+    button->setAutoDefault(false); // Enter stays OK
     button->setAccessibleName(QString::fromLatin1(key));
     auto colour = std::make_shared<std::uint32_t>(std::uint32_t(model_.Number("Colors", key)));
     const auto show = [=, this] {
@@ -143,10 +146,8 @@ QWidget* OptionsDialog::ColourButton(const char* key) {
 QWidget* OptionsDialog::AppearancePage() {
     preview_ = new FacePreview;
     auto* colours = new QFormLayout;
-    for (const TColourKey& k : kColourKeys) {
-        QWidget* button = ColourButton(k.Key);
-        colours->addRow(tr(k.Text), button);
-    }
+    for (const TColourKey& k : kColourKeys)
+        colours->addRow(tr(k.Text), ColourButton(k.Key));
     auto* layout = new QHBoxLayout;
     layout->addLayout(colours);
     layout->addWidget(preview_, 0, Qt::AlignTop);
