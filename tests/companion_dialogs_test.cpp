@@ -35,18 +35,20 @@ protected:
         if (!call)
             return false;
         bool operated = false;
-        std::function<void()> poll = [&] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                operated = true;
-                const QSize size = dialog->frameSize();
-                EXPECT_LE(size.width(), 1024);
-                EXPECT_LE(size.height(), 768);
-                operate(*dialog);
-            } else {
-                QTimer::singleShot(10, poll);
-            }
-        };
-        QTimer::singleShot(0, poll);
+        QTimer poll; // ends with the call, so it never outlives what it refers to
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            operated = true;
+            const QSize size = dialog->frameSize();
+            EXPECT_LE(size.width(), 1024);
+            EXPECT_LE(size.height(), 768);
+            operate(*dialog);
+        });
+        poll.start();
         call();
         return operated;
     }
@@ -113,7 +115,9 @@ TEST_F(CompanionDialogs, EventsEditorAddsAReminderAndKeepsTheRest) {
     EXPECT_TRUE(Run("diarywin.so", "runeditevents", [](QDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>();
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->count(), 1);
+        ASSERT_EQ(list->count(), 1);
+        list->setCurrentRow(0); // the form shows the reminder, which starts the new one
+        EXPECT_EQ(list->item(0)->text(), "daily  Water");
         auto* text = dialog.findChild<QLineEdit*>("text");
         ASSERT_TRUE(text);
         text->setText("Tea");

@@ -37,7 +37,7 @@ QString Describe(const TReminder& reminder) {
     QString when = QString::fromLatin1(reminder.When);
     if (reminder.When.size() == 2)
         when = QObject::tr("day %1 of each month").arg(when);
-    else if (reminder.When.size() == 5)
+    else if (reminder.When.size() == 5 && reminder.When != "daily")
         when = QObject::tr("every %1").arg(when);
     QString line = when + "  ";
     if (!reminder.Time.empty())
@@ -150,7 +150,9 @@ void RemindersEditor::ShowSelected() {
     const TReminder reminder = *ParseReminder(file_.Lines()[rows_[std::size_t(row)]]);
     const QString when = QString::fromLatin1(reminder.When);
     int kind = kDaily;
-    if (when.size() == 3) {
+    if (when == "daily") {
+        kind = kDaily;
+    } else if (when.size() == 3) {
         kind = kWeekly;
         weekday_->setCurrentText(when);
     } else if (when.size() == 10) {
