@@ -79,7 +79,9 @@ TEST_F(CompanionDialogs, PlaylistEditorShowsTheListAndOkWritesItBack) {
 }
 
 TEST_F(CompanionDialogs, OptionsCancelWritesNothingAndOkOnlyTheChange) {
-    const std::string ini = "; keep\r\n[System]\r\nFoo=bar\r\nStayOnTop=False\r\n[Mine]\r\na=b\r\n";
+    // A tick interval beyond what the dialog offers stays as it is.
+    const std::string ini =
+        "; keep\r\n[System]\r\nFoo=bar\r\nStayOnTop=False\r\nTaskSpeed=99999\r\n[Mine]\r\na=b\r\n";
     folder.Write("clock.ini", ini);
     EXPECT_TRUE(Run("prefwin.so", "runopt", [](QDialog& dialog) {
         Find<QCheckBox>(dialog, "Stay on top of other windows")->setChecked(true);
@@ -93,8 +95,9 @@ TEST_F(CompanionDialogs, OptionsCancelWritesNothingAndOkOnlyTheChange) {
         onTop->setChecked(true);
         dialog.accept();
     }));
-    EXPECT_EQ(folder.Read("clock.ini"),
-              "; keep\r\n[System]\r\nStayOnTop=True\r\nFoo=bar\r\n[Mine]\r\na=b\r\n");
+    EXPECT_EQ(
+        folder.Read("clock.ini"),
+        "; keep\r\n[System]\r\nStayOnTop=True\r\nFoo=bar\r\nTaskSpeed=99999\r\n[Mine]\r\na=b\r\n");
 }
 
 TEST_F(CompanionDialogs, EventsRunnerShowsTodaysRemindersOrNothing) {
@@ -126,6 +129,24 @@ TEST_F(CompanionDialogs, EventsEditorAddsAReminderAndKeepsTheRest) {
         dialog.accept();
     }));
     EXPECT_EQ(folder.Read("events.txt"), "# mine\nbroken line\ndaily|||Water\ndaily|||Tea\n");
+}
+
+TEST_F(CompanionDialogs, EventsEditorFormShowsEachKindOfReminderAsItIs) {
+    // Each reminder shown in the form and stored again unchanged gives the same line.
+    const std::string text = "Tue|08:30|/s/a b.wav|weekly\n2026-12-24|||once\n02-29|||leap\n"
+                             "12-31|23:59||year end\n31|||month end\n05|||fifth\ndaily|||every\n";
+    folder.Write("events.txt", text);
+    EXPECT_TRUE(Run("diarywin.so", "runeditevents", [](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 7);
+        for (int row = 0; row < list->count(); ++row) {
+            list->setCurrentRow(row);
+            Find<QAbstractButton>(dialog, "Change")->click();
+        }
+        dialog.accept();
+    }));
+    EXPECT_EQ(folder.Read("events.txt"), text);
 }
 
 } // namespace

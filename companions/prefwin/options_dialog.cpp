@@ -110,7 +110,11 @@ QSpinBox* OptionsDialog::Number(const char* section, const char* key, int lowest
     auto* spin = new QSpinBox;
     spin->setRange(lowest, highest);
     spin->setValue(second ? model_.SecondNumber(section, key) : model_.Number(section, key));
+    // A number outside the box's range is shown at its nearest end but kept unless changed.
+    const int shown = spin->value();
     store_.push_back([=, this] {
+        if (spin->value() == shown)
+            return;
         if (second)
             model_.SetSecondNumber(section, key, spin->value());
         else
