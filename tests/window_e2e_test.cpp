@@ -197,6 +197,30 @@ TEST_F(RunningClock, TheSetButtonArmsTheAlarm) {
         << "the alarm symbol is drawn";
 }
 
+TEST_F(RunningClock, TheOptionsDialogRecoloursTheFace) {
+    EXPECT_EQ(Grab().pixel(95, 5), qRgb(0xC0, 0xC0, 0xC0));
+    // The window that has the keyboard's focus is the one of this title.
+    const auto focused = [&](const QString& title) {
+        return Eventually([&] {
+            return RunTool("xdotool", {"getwindowfocus", "getwindowname"}) == title;
+        });
+    };
+    Mouse({30, 5}, {"click", "2"});
+    ASSERT_TRUE(focused("Chronella Options"));
+    RunTool("xdotool", {"key", "space"}); // the first colour: "Background"
+    ASSERT_TRUE(focused("Colour"));
+    RunTool("xdotool", {"key", "alt+h", "ctrl+a"});
+    RunTool("xdotool", {"type", "#ff0000"});
+    RunTool("xdotool", {"key", "Return"});
+    // Without a window manager the focus goes back to the window under the pointer.
+    ASSERT_TRUE(Eventually([&] {
+        return RunTool("xdotool", {"getwindowfocus", "getwindowname"}) != "Colour";
+    }));
+    RunTool("xdotool", {"key", "Return"});
+    EXPECT_TRUE(Eventually([&] { return Grab().pixel(95, 5) == qRgb(255, 0, 0); }));
+    EXPECT_TRUE(Settings().contains("Background=255\r\n")) << Settings().toStdString();
+}
+
 // In the alarm editor on the hour's units: a double click on UP steps the digit twice.
 TEST_F(RunningClock, ADoubleClickOnTheBarIsTwoClicks) {
     const QPoint select(41, 64), up(21, 64);

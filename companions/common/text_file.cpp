@@ -1,0 +1,64 @@
+#include "companions/common/text_file.h"
+
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+std::optional<std::string> ReadTextFile(FileSystem& files, const std::string& name,
+                                        std::size_t limit) {
+    const std::unique_ptr<ReadableFile> file = files.OpenRead(name);
+    if (!file)
+        return std::nullopt;
+    std::string content;
+    char buffer[65536];
+    while (content.size() < limit) {
+        const std::ptrdiff_t got = file->Read(buffer, sizeof buffer);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        content.append(buffer, std::min(std::size_t(got), limit - content.size()));
+    }
+    return content;
+}
+
+bool WriteTextFileAtomically(FileSystem& files, const std::string& name,
+                             const std::string& content) {
+    // Through a link the file it points at is replaced, not the link.
+    const std::string target = files.ResolveLinks(name);
+    const std::string temporary = target + ".new";
+    std::unique_ptr<WritableFile> file = files.CreateReplacement(temporary, target);
+    if (!file)
+        return false;
+    const bool written = file->Write(content.data(), content.size()) && file->Sync();
+    const bool closed = file->Close();
+    if (written && closed && files.Rename(temporary, target))
+        return true;
+    files.Remove(temporary);
+    return false;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    const std::string_view rest(text.data(), std::min(text.find('\0'), text.size()));
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        const std::size_t end = rest.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(rest.substr(start));
+            break;
+        }
+        lines.emplace_back(rest.substr(start, end - start));
+        start = end + (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string JoinTextLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text.append(line).append("\r\n");
+    return text;
+}

@@ -1,0 +1,26 @@
+// Whole text files for the companion dialogs: read up to a limit, written atomically beside the
+// target (a temporary file synced to disk, then renamed over it), so a failed save leaves the
+// old file as it was and nothing half-written behind.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+class FileSystem;
+
+// The file's bytes, at most `limit` of them; nothing when it cannot be opened or read.
+std::optional<std::string> ReadTextFile(FileSystem& files, const std::string& name,
+                                        std::size_t limit);
+
+// Replaces the file with `content`. False, with the file untouched, when any step fails.
+bool WriteTextFileAtomically(FileSystem& files, const std::string& name,
+                             const std::string& content);
+
+// The lines of a text: they end at CR, LF or CR LF; an empty line is a line, a break after the
+// last line adds none; a NUL byte ends the text.
+std::vector<std::string> SplitTextLines(const std::string& text);
+
+// The lines joined, each ended by CR LF.
+std::string JoinTextLines(const std::vector<std::string>& lines);

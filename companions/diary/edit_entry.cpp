@@ -1,0 +1,8 @@
+// "diarywin.so": the events editor, shown modal inside the clock's own event loop.
+#include "companions/common/entry_point.h"
+#include "companions/diary/reminders_editor.h"
+
+CHRONELLA_COMPANION_ENTRY runeditevents() {
+    RemindersEditor editor;
+    editor.exec();
+}

@@ -1,0 +1,53 @@
+#include "companions/diary/reminders_window.h"
+
+#include "audio/wave_player.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+RemindersWindow::RemindersWindow(const std::vector<TReminder>& due, QWidget* parent)
+    : QDialog(parent), soundTimer_(new QTimer(this)) {
+    setWindowTitle(tr("Chronella Reminders"));
+    auto* list = new QListWidget;
+    for (const TReminder& reminder : due) {
+        const QString text = QString::fromUtf8(reminder.Text);
+        list->addItem(reminder.Time.empty() ? text
+                                            : QString::fromLatin1(reminder.Time) + "  " + text);
+        if (!reminder.Sound.empty())
+            sounds_.insert(sounds_.begin(), reminder.Sound);
+    }
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(box, &QDialogButtonBox::rejected, this, &RemindersWindow::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Today:")));
+    layout->addWidget(list);
+    layout->addWidget(box);
+    resize(480, 300);
+    box->button(QDialogButtonBox::Close)->setFocus();
+
+    soundTimer_->setInterval(250);
+    connect(soundTimer_, &QTimer::timeout, this, &RemindersWindow::PlayNext);
+    if (!sounds_.empty()) {
+        player_ = OpenWavePlayer();
+        PlayNext();
+        soundTimer_->start();
+    }
+}
+
+RemindersWindow::~RemindersWindow() = default;
+
+void RemindersWindow::PlayNext() {
+    if (player_->IsPlaying())
+        return;
+    if (sounds_.empty()) {
+        soundTimer_->stop();
+        return;
+    }
+    player_->PlayNoStop(sounds_.back());
+    sounds_.pop_back();
+}

@@ -1,0 +1,332 @@
+#include "companions/prefwin/options_dialog.h"
+
+#include "audio/wave_player.h"
+#include "companions/prefwin/face_preview.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TColourKey {
+    const char* Key;
+    const char* Text;
+};
+constexpr TColourKey kColourKeys[] = {
+    {"Background", "&Background"},     {"Numbers", "&Numbers"},
+    {"AlarmSymbol", "&Alarm symbol"},  {"ShutdownSymbol", "S&hutdown symbol"},
+    {"ModeText", "&Mode text"},        {"Day+Year", "&Date and year"},
+    {"Track", "&Track text"},          {"Button", "B&uttons"},
+    {"Buttontext", "Button s&ymbols"}, {"Volume", "&Volume level"},
+    {"Volumetext", "Volume te&xt"},    {"Volumeborder", "Volume bor&der"},
+};
+
+QString Text(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+std::string Bytes(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+QWidget* Page(QLayout* layout) {
+    auto* page = new QWidget;
+    page->setLayout(layout);
+    return page;
+}
+
+QGroupBox* Group(const QString& title, QLayout* layout) {
+    auto* group = new QGroupBox(title);
+    group->setLayout(layout);
+    return group;
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(OptionsModel& model, std::vector<std::string> lineNames,
+                             QWidget* parent)
+    : QDialog(parent), model_(model) {
+    setWindowTitle(tr("Chronella Options"));
+    auto* tabs = new QTabWidget;
+    tabs->addTab(AppearancePage(), tr("A&ppearance"));
+    tabs->addTab(AlertsPage(), tr("Ale&rts"));
+    tabs->addTab(PlayersPage(), tr("P&layers"));
+    tabs->addTab(SystemPage(), tr("S&ystem"));
+    tabs->addTab(MixerPage(std::move(lineNames)), tr("M&ixer locks"));
+
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(box, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &OptionsDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(box);
+    // The dialog opens with the first colour in the keyboard's hands.
+    tabs->widget(0)->findChild<QPushButton*>()->setFocus();
+    // Well inside a 1024 x 768 screen.
+    setMaximumSize(1000, 700);
+}
+
+OptionsDialog::~OptionsDialog() = default;
+
+QCheckBox* OptionsDialog::Switch(const char* section, const char* key, const QString& text) {
+    auto* box = new QCheckBox(text);
+    box->setChecked(model_.Switch(section, key));
+    store_.push_back([=, this] { model_.SetSwitch(section, key, box->isChecked()); });
+    return box;
+}
+
+QComboBox* OptionsDialog::Word(const char* section, const char* key, const QStringList& texts) {
+    // A list with one more text than the key has words starts with "none" (code -1).
+    auto* combo = new QComboBox;
+    combo->addItems(texts);
+    const int offset =
+        texts.size() - int(std::ranges::find_if(OptionKeys(), [&](const TOptionKey& k) {
+                               return std::string_view(k.Section) == section &&
+                                      std::string_view(k.Key) == key;
+                           })->Words.size());
+    combo->setCurrentIndex(model_.Word(section, key) + offset);
+    store_.push_back([=, this] { model_.SetWord(section, key, combo->currentIndex() - offset); });
+    return combo;
+}
+
+QSpinBox* OptionsDialog::Number(const char* section, const char* key, int lowest, int highest,
+                                bool second) {
+    auto* spin = new QSpinBox;
+    spin->setRange(lowest, highest);
+    spin->setValue(second ? model_.SecondNumber(section, key) : model_.Number(section, key));
+    // A number outside the box's range is shown at its nearest end but kept unless changed.
+    const int shown = spin->value();
+    store_.push_back([=, this] {
+        if (spin->value() == shown)
+            return;
+        if (second)
+            model_.SetSecondNumber(section, key, spin->value());
+        else
+            model_.SetNumber(section, key, spin->value());
+    });
+    return spin;
+}
+
+QWidget* OptionsDialog::ColourButton(const char* key) {
+    auto* button = new QPushButton;
+    button->setAutoDefault(false); // Enter stays OK
+    button->setAccessibleName(QString::fromLatin1(key));
+    auto colour = std::make_shared<std::uint32_t>(std::uint32_t(model_.Number("Colors", key)));
+    const auto show = [=, this] {
+        button->setText(FileColour(*colour).name());
+        button->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
+                                  .arg(FileColour(*colour).name(),
+                                       FileColour(*colour).lightness() < 128 ? "white" : "black"));
+        preview_->SetColour(key, *colour);
+    };
+    show();
+    connect(button, &QPushButton::clicked, this, [=, this] {
+        const QColor chosen = QColorDialog::getColor(FileColour(*colour), this, tr("Colour"));
+        if (chosen.isValid()) {
+            *colour = FileColour(chosen);
+            show();
+        }
+    });
+    store_.push_back([=, this] { model_.SetNumber("Colors", key, std::int32_t(*colour)); });
+    return button;
+}
+
+QWidget* OptionsDialog::AppearancePage() {
+    preview_ = new FacePreview;
+    auto* colours = new QFormLayout;
+    for (const TColourKey& k : kColourKeys)
+        colours->addRow(tr(k.Text), ColourButton(k.Key));
+    auto* layout = new QHBoxLayout;
+    layout->addLayout(colours);
+    layout->addWidget(preview_, 0, Qt::AlignTop);
+    return Page(layout);
+}
+
+QWidget* OptionsDialog::TimeRow(const char* key) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(Number("Common", key, 0, 23));
+    row->addWidget(new QLabel(tr("h")));
+    row->addWidget(Number("Common", key, 0, 59, true));
+    row->addWidget(new QLabel(tr("min")));
+    row->addStretch();
+    return Page(row);
+}
+
+QWidget* OptionsDialog::SoundRow(const char* key) {
+    auto* file = new QLineEdit(Text(model_.Second("Wave Files", key)));
+    file->setAccessibleName(tr("Sound file"));
+    store_.push_back([=, this] { model_.SetSecond("Wave Files", key, Bytes(file->text())); });
+    auto* browse = new QPushButton(tr("Browse..."));
+    browse->setAutoDefault(false);
+    connect(browse, &QPushButton::clicked, this, [=, this] {
+        const QString chosen = QFileDialog::getOpenFileName(
+            this, tr("Sound file"), file->text(), tr("Wave files (*.wav *.WAV);;All files (*)"));
+        if (!chosen.isEmpty())
+            file->setText(chosen);
+    });
+    auto* test = new QPushButton(tr("Test"));
+    test->setAutoDefault(false);
+    connect(test, &QPushButton::clicked, this, [=, this] {
+        if (!player_)
+            player_ = OpenWavePlayer();
+        player_->PlayNoStop(Bytes(file->text()));
+    });
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(file, 1);
+    row->addWidget(browse);
+    row->addWidget(test);
+    return Page(row);
+}
+
+QWidget* OptionsDialog::AlertsPage() {
+    const QStringList alert = {tr("Nothing"), tr("Sound"), tr("Speaker beeps"),
+                               tr("Shut the computer down")};
+    auto* alarm = new QFormLayout;
+    alarm->addRow(tr("Alarm &time"), TimeRow("Alarm"));
+    alarm->addRow(tr("&Action"), Word("Wave Files", "AlarmWave", alert));
+    alarm->addRow(tr("Sound"), SoundRow("AlarmWave"));
+    auto* gong = new QFormLayout;
+    gong->addRow(tr("A&ction"), Word("Wave Files", "GongWave", alert.mid(0, 3)));
+    gong->addRow(tr("Sound"), SoundRow("GongWave"));
+    auto* timer = new QFormLayout;
+    timer->addRow(tr("Countdown t&ime"), TimeRow("Timer"));
+    timer->addRow(tr("Acti&on"), Word("Wave Files", "TimerWave", alert));
+    timer->addRow(tr("Sound"), SoundRow("TimerWave"));
+    timer->addRow(Switch("Common", "TimerReload", tr("&Start again when it runs out")));
+    auto* layout = new QVBoxLayout;
+    layout->addWidget(Group(tr("Alarm"), alarm));
+    layout->addWidget(Group(tr("Hourly gong"), gong));
+    layout->addWidget(Group(tr("Countdown"), timer));
+    layout->addStretch();
+    return Page(layout);
+}
+
+QWidget* OptionsDialog::PlayersPage() {
+    const QStringList position = {tr("Track position"), tr("Track elapsed")};
+    auto* cd = new QFormLayout;
+    cd->addRow(Switch("CD Player", "AutoplayCD", tr("&Play a new disc at once")));
+    cd->addRow(Switch("CD Player", "Shuffel", tr("S&huffle tracks")));
+    cd->addRow(Switch("CD Player", "Repeat", tr("&Repeat")));
+    cd->addRow(tr("P&asses in all"), Number("CD Player", "Repeat", 0, 255, true));
+    cd->addRow(tr("&Display"),
+               Word("CD Player", "DisplayMode",
+                    position + QStringList{tr("Disc position"), tr("Disc elapsed")}));
+    cd->addRow(Switch("CD Player", "Shutdown", tr("Shut the computer down at the &end")));
+    auto* media = new QFormLayout;
+    media->addRow(Switch("Media Player", "Shuffel", tr("Shu&ffle the list")));
+    media->addRow(Switch("Media Player", "Repeat", tr("Rep&eat")));
+    media->addRow(tr("Passes &in all"), Number("Media Player", "Repeat", 0, 255, true));
+    media->addRow(Switch("Media Player", "Shutdown", tr("Shut the computer down at the e&nd")));
+    auto* audio = new QFormLayout;
+    audio->addRow(tr("MP3 displa&y"), Word("Audio", "DisplayMode", position));
+    audio->addRow(tr("MP3 decoding &priority"),
+                  Word("Audio", "Mp3Priority",
+                       {tr("Idle"), tr("Lowest"), tr("Below normal"), tr("Normal"),
+                        tr("Above normal"), tr("Highest"), tr("Time critical")}));
+    audio->addRow(tr("&Video display"),
+                  Word("Video", "DisplayMode", position + QStringList{tr("Frames")}));
+    audio->addRow(Switch("Video", "CloseWin", tr("&Close the video window at the end")));
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(Group(tr("CD player"), cd));
+    auto* right = new QVBoxLayout;
+    right->addWidget(Group(tr("Media player"), media));
+    right->addWidget(Group(tr("Audio and video files"), audio));
+    layout->addLayout(right);
+    return Page(layout);
+}
+
+QWidget* OptionsDialog::SystemPage() {
+    auto* form = new QFormLayout;
+    form->addRow(tr("&Start in"), Word("System", "StartWith",
+                                       {tr("Alarm (as always)"), tr("Alarm"), tr("Stopwatch"),
+                                        tr("Timer"), tr("CD Player"), tr("Media Player")}));
+    form->addRow(Switch("System", "StayOnTop", tr("Stay on &top of other windows")));
+    QSpinBox* speed = Number("System", "TaskSpeed", 0, 60000);
+    speed->setSuffix(tr(" ms"));
+    speed->setToolTip(tr("0 stops the clock"));
+    form->addRow(tr("Tick &interval"), speed);
+    form->addRow(Switch("System", "UseEvents", tr("Use daily &events")));
+    form->addRow(Switch("System", "CheckOnce", tr("Run the events at most &once a day")));
+    form->addRow(tr("Events &delay (slow ticks)"), Number("System", "EventDelay", 0, 65535));
+    return Page(form);
+}
+
+QWidget* OptionsDialog::MixerPage(std::vector<std::string> lineNames) {
+    // Lines locked in the file but not on this mixer are kept as they are.
+    for (const TLockedLine& locked : model_.LockedLines())
+        if (std::ranges::find(lineNames, locked.Name) == lineNames.end())
+            lineNames.push_back(locked.Name);
+    auto* form = new QFormLayout;
+    if (lineNames.empty())
+        form->addRow(new QLabel(tr("No mixer")));
+    struct Row {
+        std::string Name;
+        QCheckBox* Locked;
+        QSpinBox* Level;
+    };
+    auto rows = std::make_shared<std::vector<Row>>();
+    for (const std::string& name : lineNames) {
+        const auto locked = std::ranges::find(model_.LockedLines(), name, &TLockedLine::Name);
+        auto* check = new QCheckBox(Text(name));
+        check->setChecked(locked != model_.LockedLines().end());
+        auto* level = new QSpinBox;
+        level->setRange(0, 15);
+        level->setValue(locked != model_.LockedLines().end() ? locked->Level : 15);
+        level->setAccessibleName(tr("Level of %1").arg(Text(name)));
+        form->addRow(check, level);
+        rows->push_back({name, check, level});
+    }
+    store_.push_back([=, this] {
+        std::vector<TLockedLine> lines;
+        for (const Row& row : *rows)
+            if (row.Locked->isChecked() && lines.size() < 31)
+                lines.push_back({row.Name, row.Level->value()});
+        // Unchanged locks keep their order in the file.
+        std::vector<TLockedLine> kept;
+        for (const TLockedLine& old : model_.LockedLines())
+            if (std::ranges::find(lines, old) != lines.end())
+                kept.push_back(old);
+        for (const TLockedLine& line : lines)
+            if (std::ranges::find(kept, line) == kept.end())
+                kept.push_back(line);
+        model_.SetLockedLines(std::move(kept));
+    });
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(Page(form));
+    auto* layout = new QVBoxLayout;
+    layout->addWidget(new QLabel(tr("Hold these lines at a level from 0 to 15:")));
+    layout->addWidget(scroll);
+    return Page(layout);
+}
+
+void OptionsDialog::accept() {
+    for (const auto& store : store_)
+        store();
+    std::uint8_t error = 0;
+    if (!model_.Save(error)) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The settings could not be saved in \"clock.ini\" (error %1). "
+                                "The file is as it was before the failed change.")
+                                 .arg(error));
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,8 @@
+// "queuewin.so": the playlist editor, shown modal inside the clock's own event loop.
+#include "companions/common/entry_point.h"
+#include "companions/queuewin/playlist_dialog.h"
+
+CHRONELLA_COMPANION_ENTRY openplaylist() {
+    PlaylistDialog dialog;
+    dialog.exec();
+}

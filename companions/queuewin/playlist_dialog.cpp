@@ -1,0 +1,145 @@
+#include "companions/queuewin/playlist_dialog.h"
+
+#include "platform/file_system.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* kPlaylistFile = "playlist.tmp";
+const QString kMediaFilter = QStringLiteral(
+    "Media files (*.mp3 *.mp2 *.wav *.mid *.avi *.mpg *.mpeg *.dat *.cda *.MP3 *.MP2 *.WAV *.MID "
+    "*.AVI *.MPG *.MPEG *.DAT *.CDA);;All files (*)");
+const QString kListFilter = QStringLiteral("M3U lists (*.m3u *.M3U);;All files (*)");
+
+std::string Bytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+PlaylistDialog::PlaylistDialog(QWidget* parent) : QDialog(parent), list_(new QListWidget) {
+    setWindowTitle(tr("Playlist"));
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setDragDropMode(QAbstractItemView::InternalMove);
+    list_->setDefaultDropAction(Qt::MoveAction);
+
+    auto* buttons = new QVBoxLayout;
+    const auto addButton = [&](const QString& text, void (PlaylistDialog::*handler)()) {
+        auto* button = new QPushButton(text);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, handler);
+        buttons->addWidget(button);
+    };
+    addButton(tr("Add &files..."), &PlaylistDialog::AddFiles);
+    addButton(tr("Add f&older..."), &PlaylistDialog::AddFolder);
+    addButton(tr("&Remove"), &PlaylistDialog::RemoveSelected);
+    addButton(tr("&Sort"), &PlaylistDialog::SortList);
+    addButton(tr("&Load list..."), &PlaylistDialog::LoadList);
+    addButton(tr("Sa&ve list..."), &PlaylistDialog::SaveList);
+    buttons->addStretch();
+
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(box, &QDialogButtonBox::accepted, this, &PlaylistDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &PlaylistDialog::reject);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(list_, 1);
+    row->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(box);
+    resize(640, 420);
+
+    playlist_.Load(LocalFileSystem(), kPlaylistFile); // none yet: an empty list
+    ShowList();
+}
+
+void PlaylistDialog::ShowList() {
+    list_->clear();
+    for (const std::string& entry : playlist_.Entries()) {
+        const QByteArray bytes = QByteArray::fromStdString(entry);
+        auto* item = new QListWidgetItem(QFile::decodeName(bytes), list_);
+        item->setData(Qt::UserRole, bytes);
+    }
+}
+
+void PlaylistDialog::TakeOrder() {
+    std::vector<std::string> entries;
+    for (int row = 0; row < list_->count(); ++row)
+        entries.push_back(list_->item(row)->data(Qt::UserRole).toByteArray().toStdString());
+    playlist_.SetEntries(std::move(entries));
+}
+
+void PlaylistDialog::AddFiles() {
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Add files"), {}, kMediaFilter);
+    TakeOrder();
+    for (const QString& file : files)
+        playlist_.Add(Bytes(file));
+    ShowList();
+}
+
+void PlaylistDialog::AddFolder() {
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Add folder"));
+    if (folder.isEmpty())
+        return;
+    TakeOrder();
+    if (playlist_.AddFolder(Bytes(folder)) == 0)
+        QMessageBox::information(
+            this, windowTitle(),
+            tr("The folder \"%1\" holds no files the media player plays.").arg(folder));
+    ShowList();
+}
+
+void PlaylistDialog::RemoveSelected() {
+    TakeOrder();
+    std::vector<std::size_t> rows;
+    for (const QModelIndex& index : list_->selectionModel()->selectedRows())
+        rows.push_back(std::size_t(index.row()));
+    playlist_.Remove(std::move(rows));
+    ShowList();
+}
+
+void PlaylistDialog::SortList() {
+    TakeOrder();
+    playlist_.Sort();
+    ShowList();
+}
+
+void PlaylistDialog::LoadList() {
+    const QString file = QFileDialog::getOpenFileName(this, tr("Load list"), {}, kListFilter);
+    if (file.isEmpty())
+        return;
+    if (!playlist_.LoadM3u(LocalFileSystem(), Bytes(file)))
+        return SayFailed(tr("The list \"%1\" could not be read.").arg(file));
+    ShowList();
+}
+
+void PlaylistDialog::SaveList() {
+    const QString file = QFileDialog::getSaveFileName(this, tr("Save list"), {}, kListFilter);
+    if (file.isEmpty())
+        return;
+    TakeOrder();
+    if (!playlist_.SaveM3u(LocalFileSystem(), Bytes(file)))
+        SayFailed(tr("The list could not be saved as \"%1\"; the file is unchanged.").arg(file));
+}
+
+void PlaylistDialog::SayFailed(const QString& what) {
+    QMessageBox::warning(this, windowTitle(), what);
+}
+
+void PlaylistDialog::accept() {
+    TakeOrder();
+    if (!playlist_.Save(LocalFileSystem(), kPlaylistFile))
+        return SayFailed(tr("The playlist could not be saved in \"%1\"; it is unchanged.")
+                             .arg(QString::fromLatin1(kPlaylistFile)));
+    QDialog::accept();
+}

@@ -1,0 +1,111 @@
+#include "companions/diary/reminders.h"
+#include "platform/file_system.h"
+#include "tests/failing_file_system.h"
+#include "tests/working_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Reminders, DueOnTheRightDays) {
+    struct Case {
+        const char* When;
+        TDate Day;
+        bool Due;
+    };
+    const Case cases[] = {
+        {"daily", {2026, 12, 15}, true},
+        {"Tue", {2026, 12, 15}, true}, // a Tuesday
+        {"Mon", {2026, 12, 15}, false},
+        {"Sun", {2024, 3, 3}, true},
+        {"2026-12-15", {2026, 12, 15}, true},
+        {"2026-12-15", {2025, 12, 15}, false},
+        // Month end: a date on the 31st is that day only, not the 1st after it.
+        {"2026-01-31", {2026, 1, 31}, true},
+        {"2026-01-31", {2026, 2, 1}, false},
+        {"12-31", {2027, 12, 31}, true},
+        {"01-01", {2026, 12, 31}, false},
+        // Every month: a day past the month's end falls on its last day.
+        {"31", {2026, 4, 30}, true},
+        {"31", {2026, 5, 1}, false},
+        {"31", {2026, 2, 28}, true},
+        {"30", {2024, 2, 29}, true},
+        {"29", {2024, 2, 28}, false},
+        // Leap day.
+        {"02-29", {2024, 2, 29}, true},
+        {"02-29", {2024, 2, 28}, false},
+        {"02-29", {2025, 2, 28}, true},
+        {"02-29", {2025, 3, 1}, false},
+        {"2024-02-29", {2024, 2, 29}, true},
+    };
+    for (const Case& c : cases) {
+        const auto reminder = ParseReminder(std::string(c.When) + "||| x");
+        ASSERT_TRUE(reminder) << c.When;
+        EXPECT_EQ(IsDue(*reminder, c.Day), c.Due)
+            << c.When << " on " << c.Day.Year << "-" << c.Day.Month << "-" << c.Day.Day;
+    }
+}
+
+TEST(Reminders, DamagedLinesNeverFallDueAndAreKept) {
+    for (const char* line : {"2025-02-29|||not a leap year", "2026-13-01|||", "02-30|||",
+                             "mon|||lower case", "daily|7:00||short time", "daily|24:00||",
+                             "daily||only three", "", "# daily|||comment", "\xFF\xFE|||"})
+        EXPECT_FALSE(ParseReminder(line)) << line;
+
+    WorkingFolder folder;
+    const std::string text = "# my reminders\n2026-12-15|09:00|/s/a b.wav|Dentist | bring card\r\n"
+                             "garbage line\n\nTue|||weekly\ndaily|08:00||early\n";
+    folder.Write("events.txt", text);
+    RemindersFile file;
+    ASSERT_TRUE(file.Load(LocalFileSystem(), "events.txt"));
+    EXPECT_EQ(file.ReminderLines(), (std::vector<std::size_t>{1, 4, 5}));
+    const std::vector<TReminder> due = file.DueOn({2026, 12, 15});
+    ASSERT_EQ(due.size(), 3u);
+    EXPECT_EQ(due[0], (TReminder{"Tue", "", "", "weekly"}));
+    EXPECT_EQ(due[1], (TReminder{"daily", "08:00", "", "early"}));
+    EXPECT_EQ(due[2], (TReminder{"2026-12-15", "09:00", "/s/a b.wav", "Dentist | bring card"}));
+
+    // Editing keeps comments and damaged lines where they were.
+    file.Remove(4);
+    ASSERT_TRUE(file.Replace(5 - 1, {"02-29", "", "", "leap"}));
+    ASSERT_TRUE(file.Add({"05", "23:59", "", "rent"}));
+    ASSERT_TRUE(file.Save(LocalFileSystem(), "events.txt"));
+    EXPECT_EQ(folder.Read("events.txt"),
+              "# my reminders\n2026-12-15|09:00|/s/a b.wav|Dentist | bring card\n"
+              "garbage line\n\n02-29|||leap\n05|23:59||rent\n");
+}
+
+TEST(Reminders, WhatCannotBeReadBackIsNotWritten) {
+    RemindersFile file;
+    EXPECT_FALSE(file.Add({"someday", "", "", "x"}));
+    EXPECT_FALSE(file.Add({"daily", "25:00", "", "x"}));
+    EXPECT_FALSE(file.Add({"daily", "", "a|b.wav", "x"}));
+    EXPECT_FALSE(file.Add({"daily", "", "", "two\nlines"}));
+    EXPECT_TRUE(file.Lines().empty());
+}
+
+TEST(Reminders, BadFilesOpenWithWhatCanBeReadAndFailedSavesLeaveThemAlone) {
+    WorkingFolder folder;
+    RemindersFile file;
+    EXPECT_FALSE(file.Load(LocalFileSystem(), "events.txt"));
+    EXPECT_TRUE(file.Lines().empty());
+
+    // Binary and over the size limit: what was read up to it is shown.
+    std::string binary = "daily|||first\n";
+    binary += std::string("\x01\x02\xFF", 3) + std::string(2 * 1024 * 1024, 'x');
+    folder.Write("events.txt", binary);
+    ASSERT_TRUE(file.Load(LocalFileSystem(), "events.txt"));
+    EXPECT_EQ(file.DueOn({2026, 1, 1}).size(), 1u);
+    EXPECT_TRUE(file.ReadInPart());
+    EXPECT_FALSE(file.Save(LocalFileSystem(), "events.txt")) << "it would drop the rest";
+    EXPECT_EQ(folder.Read("events.txt"), binary);
+
+    folder.Write("events.txt", "daily|||old\n");
+    ASSERT_TRUE(file.Load(LocalFileSystem(), "events.txt"));
+    file.Add({"daily", "", "", "new"});
+    FailingFileSystem failing(FailingFileSystem::kWrite);
+    EXPECT_FALSE(file.Save(failing, "events.txt"));
+    EXPECT_EQ(folder.Read("events.txt"), "daily|||old\n");
+}
+
+} // namespace
