@@ -6,7 +6,7 @@
 #include "tests/clock_services.h"
 
 struct ClockSettingsReader : ClockServicesFixture {
-    ClockSettingsReader() { app.BuildVolumeMenu(); }
+    ClockSettingsReader() { app.VolumeBar().BuildVolumeMenu(); }
     TClock& Load() {
         app.LoadSettings();
         return app;

@@ -60,12 +60,12 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              m.SetSwitch("CD Player", "Shutdown", true);
          },
          [](const TClock& c) {
-             EXPECT_TRUE(c.CDSettings.Shuffle);
-             EXPECT_TRUE(c.CDSettings.Repeat);
-             EXPECT_EQ(c.CDSettings.RepeatPasses, 5);
-             EXPECT_TRUE(c.CDSettings.Autoplay);
-             EXPECT_EQ(c.CDSettings.DisplayMode, 3);
-             EXPECT_TRUE(c.CDSettings.Shutdown);
+             EXPECT_TRUE(c.CDPlayer().Settings().Shuffle);
+             EXPECT_TRUE(c.CDPlayer().Settings().Repeat);
+             EXPECT_EQ(c.CDPlayer().Settings().RepeatPasses, 5);
+             EXPECT_TRUE(c.CDPlayer().Settings().Autoplay);
+             EXPECT_EQ(c.CDPlayer().Settings().DisplayMode, 3);
+             EXPECT_TRUE(c.CDPlayer().Settings().Shutdown);
          }},
         {"Media Player",
          [](OptionsModel& m) {
@@ -75,10 +75,10 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              m.SetSwitch("Media Player", "Shutdown", true);
          },
          [](const TClock& c) {
-             EXPECT_TRUE(c.MediaSettings.Repeat);
-             EXPECT_EQ(c.MediaSettings.RepeatPasses, 9);
-             EXPECT_TRUE(c.MediaSettings.Shuffle);
-             EXPECT_TRUE(c.MediaSettings.Shutdown);
+             EXPECT_TRUE(c.MediaPlayer().Settings().Repeat);
+             EXPECT_EQ(c.MediaPlayer().Settings().RepeatPasses, 9);
+             EXPECT_TRUE(c.MediaPlayer().Settings().Shuffle);
+             EXPECT_TRUE(c.MediaPlayer().Settings().Shutdown);
          }},
         {"Audio and Video",
          [](OptionsModel& m) {
@@ -88,10 +88,10 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              m.SetSwitch("Video", "CloseWin", true);
          },
          [](const TClock& c) {
-             EXPECT_EQ(c.AudioSettings.DisplayMode, 1);
-             EXPECT_EQ(c.AudioSettings.Mp3Priority, "Highest");
-             EXPECT_EQ(c.VideoSettings.DisplayMode, 0);
-             EXPECT_TRUE(c.VideoSettings.CloseWin);
+             EXPECT_EQ(c.MediaPlayer().AudioSettings().DisplayMode, 1);
+             EXPECT_EQ(c.MediaPlayer().AudioSettings().Mp3Priority, "Highest");
+             EXPECT_EQ(c.MediaPlayer().VideoSettings().DisplayMode, 0);
+             EXPECT_TRUE(c.MediaPlayer().VideoSettings().CloseWin);
          }},
         {"Wave Files",
          [](OptionsModel& m) {
@@ -103,12 +103,12 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              m.SetSecond("Wave Files", "TimerWave", "t.wav");
          },
          [](const TClock& c) {
-             EXPECT_EQ(c.AlarmAction, aaShutdown);
-             EXPECT_EQ(c.AlarmWaveFile, "/snd/a b.wav");
-             EXPECT_EQ(c.GongAction, aaSpeaker);
-             EXPECT_EQ(c.GongWaveFile, "/snd/\xC3\xA9t\xC3\xA9.wav");
-             EXPECT_EQ(c.TimerAction, aaWave);
-             EXPECT_EQ(c.TimerWaveFile, "t.wav");
+             EXPECT_EQ(c.Alarm().AlarmAction(), aaShutdown);
+             EXPECT_EQ(c.Alarm().AlarmWaveFile(), "/snd/a b.wav");
+             EXPECT_EQ(c.Alarm().GongAction(), aaSpeaker);
+             EXPECT_EQ(c.Alarm().GongWaveFile(), "/snd/\xC3\xA9t\xC3\xA9.wav");
+             EXPECT_EQ(c.Countdown().TimerAction(), aaWave);
+             EXPECT_EQ(c.Countdown().TimerWaveFile(), "t.wav");
          }},
         {"System and Common",
          [](OptionsModel& m) {
@@ -124,24 +124,24 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              m.SetSwitch("Common", "TimerReload", true);
          },
          [](const TClock& c) {
-             EXPECT_EQ(c.EventDelay, 40000);
-             EXPECT_TRUE(c.CheckOnce);
-             EXPECT_TRUE(c.EventsEnabled);
+             EXPECT_EQ(c.Alarm().EventDelay(), 40000);
+             EXPECT_TRUE(c.Alarm().CheckOnce());
+             EXPECT_TRUE(c.Alarm().EventsEnabled());
              EXPECT_TRUE(c.EditEvents1.Enabled);
-             EXPECT_EQ(c.AlarmTime, (TClockTime{7, 5, 0, 0}));
-             EXPECT_EQ(c.TimerSet, (TClockTime{1, 30, 0, 0}));
-             EXPECT_TRUE(c.TimerReload);
+             EXPECT_EQ(c.Alarm().AlarmTime(), (TClockTime{7, 5, 0, 0}));
+             EXPECT_EQ(c.Countdown().TimerSet(), (TClockTime{1, 30, 0, 0}));
+             EXPECT_TRUE(c.Countdown().TimerReload());
          }},
         {"MixerLock",
          [](OptionsModel& m) {
              m.SetLockedLines({{"PCM", 0}, {"MASTER", 15}});
          },
          [](const TClock& c) {
-             ASSERT_EQ(c.MixerLockCount, 2);
-             EXPECT_EQ(c.MixerLockList[0].MenuIndex, 1);
-             EXPECT_EQ(c.MixerLockList[0].Level, 0);
-             EXPECT_EQ(c.MixerLockList[1].MenuIndex, 0);
-             EXPECT_EQ(c.MixerLockList[1].Level, 65535);
+             ASSERT_EQ(c.VolumeBar().MixerLockCount(), 2);
+             EXPECT_EQ(c.VolumeBar().MixerLockList()[0].MenuIndex, 1);
+             EXPECT_EQ(c.VolumeBar().MixerLockList()[0].Level, 0);
+             EXPECT_EQ(c.VolumeBar().MixerLockList()[1].MenuIndex, 0);
+             EXPECT_EQ(c.VolumeBar().MixerLockList()[1].Level, 65535);
          }},
     };
     for (const Case& c : cases) {
@@ -152,7 +152,7 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
         Save(model);
         ClockSettingsReader clock;
         clock.mixer = FakeMixer::WithVolumeControl(0, {{"PCM", "PCM", 100, 100, 0}});
-        clock.app.BuildVolumeMenu();
+        clock.app.VolumeBar().BuildVolumeMenu();
         c.Check(clock.Load());
         // And the dialog shows what it wrote.
         OptionsModel again = Read();
@@ -197,10 +197,10 @@ TEST_F(OptionsModelTest, SwitchesTurnedOffReadBackOff) {
     Save(model);
     ClockSettingsReader clock;
     const TClock& c = clock.Load();
-    EXPECT_FALSE(c.CDSettings.Shuffle);
-    EXPECT_FALSE(c.CDSettings.Repeat);
-    EXPECT_EQ(c.CDSettings.RepeatPasses, 4) << "the pass count stays";
-    EXPECT_FALSE(c.VideoSettings.CloseWin);
+    EXPECT_FALSE(c.CDPlayer().Settings().Shuffle);
+    EXPECT_FALSE(c.CDPlayer().Settings().Repeat);
+    EXPECT_EQ(c.CDPlayer().Settings().RepeatPasses, 4) << "the pass count stays";
+    EXPECT_FALSE(c.MediaPlayer().VideoSettings().CloseWin);
     EXPECT_FALSE(c.EditEvents1.Enabled);
 }
 
@@ -252,9 +252,9 @@ TEST(MixerLines, NamedAsTheClocksVolumeMenuNamesThem) {
     ClockSettingsReader clock;
     clock.mixer = FakeMixer::WithVolumeControl(
         0, {{"PCM", "PCM", 1, 1, 0}, {"Headphone Playback", "Headphone", 1, 1, 0}});
-    clock.app.BuildVolumeMenu();
+    clock.app.VolumeBar().BuildVolumeMenu();
     std::vector<std::string> captions;
-    for (const TMenuItem* item : clock.app.VolumeMenuItems)
+    for (const TMenuItem* item : clock.app.VolumeBar().VolumeMenuItems())
         if (item)
             captions.push_back(item->Caption);
     EXPECT_EQ(LockableLineNames(clock.mixer), captions);
