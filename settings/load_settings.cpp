@@ -70,29 +70,22 @@ void ReadRepeat(const char* section, bool& repeat, std::uint8_t& passes) {
 
 void ReadPlayers(TCDPlayerSettings& cd, TMediaPlayerSettings& media, TAudioSettings& audio,
                  TVideoSettings& video) {
-    static constexpr std::string_view kCDDisplay[] = {"TrackPosition", "TrackElapsed", "CDPosition",
-                                                      "CDElapsed"};
-    static constexpr std::string_view kAudioDisplay[] = {"TrackPosition", "TrackElapsed"};
-    static constexpr std::string_view kVideoDisplay[] = {"TrackPosition", "TrackElapsed", "Frames"};
-    static constexpr std::string_view kPriorities[] = {
-        "Idle", "Lowest", "BelowNormal", "Normal", "AboveNormal", "Highest", "TimeCritical"};
-
     cd.Shuffle = Read("CD Player", "Shuffel").Is("On");
     ReadRepeat("CD Player", cd.Repeat, cd.RepeatPasses);
     cd.Autoplay = Read("CD Player", "AutoplayCD").Is("On");
-    ApplyWord(cd.DisplayMode, Read("CD Player", "DisplayMode"), kCDDisplay);
+    ApplyWord(cd.DisplayMode, Read("CD Player", "DisplayMode"), kCDDisplayWords);
     cd.Shutdown = Read("CD Player", "Shutdown").Is("On");
 
     ReadRepeat("Media Player", media.Repeat, media.RepeatPasses);
     media.Shuffle = Read("Media Player", "Shuffel").Is("On");
     media.Shutdown = Read("Media Player", "Shutdown").Is("On");
 
-    ApplyWord(audio.DisplayMode, Read("Audio", "DisplayMode"), kAudioDisplay);
+    ApplyWord(audio.DisplayMode, Read("Audio", "DisplayMode"), kAudioDisplayWords);
     const TSetting priority = Read("Audio", "Mp3Priority");
-    if (SettingWord(priority.Entry.Value, kPriorities))
+    if (SettingWord(priority.Entry.Value, kPriorityWords))
         audio.Mp3Priority = priority.Entry.Value;
 
-    ApplyWord(video.DisplayMode, Read("Video", "DisplayMode"), kVideoDisplay);
+    ApplyWord(video.DisplayMode, Read("Video", "DisplayMode"), kVideoDisplayWords);
     const TSetting closeWin = Read("Video", "CloseWin");
     if (closeWin.Is("On") || closeWin.Is("Off"))
         video.CloseWin = closeWin.Is("On");

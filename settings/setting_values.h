@@ -19,3 +19,12 @@ std::optional<std::uint8_t> SettingWord(std::string_view value,
             return std::uint8_t(i);
     return std::nullopt;
 }
+
+// The words of the display modes and the MP3 decoder's priority, each at its code.
+inline constexpr std::string_view kCDDisplayWords[] = {"TrackPosition", "TrackElapsed",
+                                                       "CDPosition", "CDElapsed"};
+inline constexpr std::string_view kAudioDisplayWords[] = {"TrackPosition", "TrackElapsed"};
+inline constexpr std::string_view kVideoDisplayWords[] = {"TrackPosition", "TrackElapsed",
+                                                          "Frames"};
+inline constexpr std::string_view kPriorityWords[] = {
+    "Idle", "Lowest", "BelowNormal", "Normal", "AboveNormal", "Highest", "TimeCritical"};

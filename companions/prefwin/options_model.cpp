@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::string_view kOn[] = {"On", "Off"};
 constexpr std::string_view kTrue[] = {"True", "False"};
-constexpr std::string_view kCDDisplay[] = {"TrackPosition", "TrackElapsed", "CDPosition",
-                                           "CDElapsed"};
-constexpr std::string_view kAudioDisplay[] = {"TrackPosition", "TrackElapsed"};
-constexpr std::string_view kVideoDisplay[] = {"TrackPosition", "TrackElapsed", "Frames"};
-constexpr std::string_view kPriorities[] = {"Idle",        "Lowest",  "BelowNormal", "Normal",
-                                            "AboveNormal", "Highest", "TimeCritical"};
 constexpr std::string_view kAlertActions[] = {"Nothing", "Sound alert", "Speaker alert",
                                               "Shutdown"};
 constexpr std::string_view kGongActions[] = {"Inactive", "Sound alert", "Speaker alert"};
@@ -38,14 +32,14 @@ constexpr TOptionKey kKeys[] = {
     {"CD Player", "Shuffel", "Off", nullptr, kOn},
     {"CD Player", "Repeat", "Off", "2", kOn},
     {"CD Player", "AutoplayCD", "Off", nullptr, kOn},
-    {"CD Player", "DisplayMode", "TrackPosition", nullptr, kCDDisplay},
+    {"CD Player", "DisplayMode", "TrackPosition", nullptr, kCDDisplayWords},
     {"CD Player", "Shutdown", "Off", nullptr, kOn},
     {"Media Player", "Repeat", "Off", "2", kOn},
     {"Media Player", "Shuffel", "Off", nullptr, kOn},
     {"Media Player", "Shutdown", "Off", nullptr, kOn},
-    {"Audio", "DisplayMode", "TrackPosition", nullptr, kAudioDisplay},
-    {"Audio", "Mp3Priority", "Normal", nullptr, kPriorities},
-    {"Video", "DisplayMode", "Frames", nullptr, kVideoDisplay},
+    {"Audio", "DisplayMode", "TrackPosition", nullptr, kAudioDisplayWords},
+    {"Audio", "Mp3Priority", "Normal", nullptr, kPriorityWords},
+    {"Video", "DisplayMode", "Frames", nullptr, kVideoDisplayWords},
     {"Video", "CloseWin", "Off", nullptr, kOn},
     {"Wave Files", "AlarmWave", "Nothing", "", kAlertActions},
     {"Wave Files", "GongWave", "Inactive", "", kGongActions},
