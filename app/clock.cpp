@@ -6,7 +6,7 @@ TClock::TClock(TClockServices services)
     : Alarm1(PopupMenu1.Add("Alarm", [this] { Alarm1Click(); })),
       Stopwatch1(PopupMenu1.Add("Stopwatch", [this] { Stopwatch1Click(); })),
       Timer2(PopupMenu1.Add("Timer", [this] { Timer2Click(); })),
-      CDPlayer1(PopupMenu1.Add("CD Player", [this] { cd_.CDPlayer1Click(); })),
+      CDPlayer1(PopupMenu1.Add("CD Player", [this] { CDPlayer1Click(); })),
       Player(PopupMenu1.Add("Media Player", [this] { media_.PlayerClick(); })),
       N1(PopupMenu1.Add("-")), Options1(PopupMenu1.Add("Options", [this] { optionbutonClick(); })),
       EditEvents1(PopupMenu1.Add("Edit Events", [this] { EditEvents1Click(); })),

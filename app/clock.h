@@ -10,10 +10,13 @@
 #include "display/secondary_display.h"
 #include "display/volume_bar.h"
 #include "graphics/canvas.h"
+#include "media/media_device.h"
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
 #include "players/cd_player.h"
+#include "players/cd_player_host.h"
 #include "players/playlist_player.h"
+#include "players/random.h"
 #include "settings/settings_model.h"
 #include "timekeeping/alarm.h"
 #include "timekeeping/alerts.h"
@@ -52,7 +55,7 @@ struct TClockServices {
     MediaSystem& Media;
 };
 
-class TClock : private TimekeepingHost, private ButtonBarHost {
+class TClock : private TimekeepingHost, private ButtonBarHost, private CDPlayerHost {
 public:
     explicit TClock(TClockServices services);
     TClock(const TClock&) = delete;
@@ -188,6 +191,8 @@ public:
     void nextbuttonClick();
 
     // ---- CD player and media player ----
+    // The "CD Player" menu item; a device that cannot be opened is reported in the message box.
+    void CDPlayer1Click();
     TCDPlayer& CDPlayer() { return cd_; }
     const TCDPlayer& CDPlayer() const { return cd_; }
     TPlaylistPlayer& MediaPlayer() { return media_; }
@@ -197,6 +202,12 @@ private:
     // The bar's buttons, to the handlers of the set.
     void ButtonClick(std::uint8_t buttonSet, std::uint8_t index) override;
     void SwitchToClockMode(TClockMode mode);
+    // What the CD player asks of the window (app/cd_player_mode.cpp).
+    bool InCDPlayerMode() const override;
+    void PrepareCDPlayerMode() override;
+    void DisableCDPlayerItem() override;
+    void EnterCDPlayerMode() override;
+    void RequestShutdown() override;
     void DrawModeDisplay(TClockTime now);
 
     TClockServices services_;
@@ -208,6 +219,9 @@ private:
     TAlarm alarm_{services_.Clock, alerts_, *this};
     TStopwatch stopwatch_{services_.Clock, *this};
     TCountdown countdown_{services_.Clock, alerts_, *this};
-    TCDPlayer cd_{services_.Media};
+    // The media player component, shared by the CD player and the media player.
+    TMediaPlayer player_{services_.Media};
+    TRandom random_;
+    TCDPlayer cd_{services_.Media, player_, random_, *this};
     TPlaylistPlayer media_{services_.Media};
 };

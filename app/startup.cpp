@@ -21,7 +21,7 @@ void TClock::FormActivate() {
     else if (startWith == "Timer")
         Timer2Click();
     else if (startWith == "CD Player" && cd_.CDAvailable())
-        cd_.CDPlayer1Click();
+        CDPlayer1Click();
     else if (startWith == "Media Player")
         media_.PlayerClick();
 

@@ -1,5 +1,5 @@
 // The audio-CD player: the disc's track order, the position in it, and the handlers of the CD
-// Player mode and its six buttons. The handlers are still empty; the CD player issue fills them.
+// Player mode and its six buttons. The disc plays on in the clock modes; the slow tick follows it.
 #pragma once
 
 #include "settings/settings_model.h"
@@ -7,27 +7,34 @@
 #include <array>
 #include <cstdint>
 
+class CDPlayerHost;
 class MediaSystem;
+class TMediaPlayer;
+class TRandom;
 
 class TCDPlayer {
 public:
-    explicit TCDPlayer(MediaSystem& media) : media_(media) {}
+    // The player component is shared with the media player; the random numbers with its shuffle.
+    TCDPlayer(MediaSystem& media, TMediaPlayer& player, TRandom& random, CDPlayerHost& host)
+        : media_(media), player_(player), random_(random), host_(host) {}
     TCDPlayer(const TCDPlayer&) = delete;
     TCDPlayer& operator=(const TCDPlayer&) = delete;
 
     // Start-up: whether the CD audio device can be opened; the mode is offered only then.
     bool CheckCDAvailable();
 
-    // The mode menu's "CD Player" item.
+    // The mode menu's "CD Player" item. A device that cannot be opened raises EMediaError.
     void CDPlayer1Click();
     // The slow tick: follows the disc while it plays, and refreshes the mode's displays.
     void FollowCDPlayback();
     void RefreshCDMode();
-    // Another mode takes over the window.
+    // A clock mode takes over the window.
     void ReleaseCDPlayer();
     void BuildTrackOrder();
     // The order built again for new settings while stopped, keeping the current track.
     void RebuildTrackOrderKeepingTrack();
+    // The position on the disc on the secondary display, in the display mode of the settings.
+    void ShowCDPosition();
 
     // The player buttons in the CD Player mode.
     void ejectbuttonClick();
@@ -53,7 +60,17 @@ private:
     // Tests arrange a disc and a position (tests/players_peer.h).
     friend struct PlayersPeer;
 
+    // The current track's start, and unless it is the disc's last, the next track's start as
+    // its end; consumed by the next play.
+    void SetTrackPositions();
+    void PlayCurrentTrack();
+    // Next and previous: the new position shown, and played unless the CD is stopped.
+    void GoToOrderPos(std::uint8_t position);
+
     MediaSystem& media_;
+    TMediaPlayer& player_;
+    TRandom& random_;
+    CDPlayerHost& host_;
     TCDPlayerSettings CDSettings_; // section "CD Player"
 
     std::uint8_t CDPlayState_ = 0; // 0 stopped, 1 playing, 2 paused

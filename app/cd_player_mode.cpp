@@ -1,0 +1,36 @@
+// The window's side of the CD Player mode: the mode, the button bar, the menu and the shut-down.
+#include "app/clock.h"
+#include "platform/window_host.h"
+
+void TClock::CDPlayer1Click() {
+    try {
+        cd_.CDPlayer1Click();
+    } catch (const EMediaError& error) {
+        services_.Host.ShowMessage(error.what());
+    }
+}
+
+bool TClock::InCDPlayerMode() const {
+    return CurrentMode == cmCDPlayer;
+}
+
+void TClock::PrepareCDPlayerMode() {
+    ButtonSet = 1;
+    bar_.ClearButtonBar();
+    bar_.buttonsPaint();
+}
+
+void TClock::DisableCDPlayerItem() {
+    CDPlayer1.Enabled = false;
+}
+
+void TClock::EnterCDPlayerMode() {
+    CheckModeMenuItem(cmCDPlayer);
+    CurrentMode = cmCDPlayer;
+    UpdateModeLabels();
+    UpdateShutdownSymbol();
+}
+
+void TClock::RequestShutdown() {
+    ShutdownSystem(services_.Shutdown);
+}

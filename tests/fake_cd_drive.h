@@ -1,0 +1,100 @@
+// A scripted CD drive behind the "cdaudio" device type: tests set the disc, the door and the
+// position, and read back the plays and other commands the player sent.
+#pragma once
+
+#include "media/media_device.h"
+#include "media/media_driver.h"
+#include "media/media_time.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A scripted drive: the disc, the door, and where the playing track has got to. Every device
+// the fake driver opens works on it, and every play is logged.
+struct FakeDrive {
+    TMPModes Mode = mpStopped;
+    unsigned Tracks = 3;
+    unsigned Track = 1;            // the track under the head
+    std::uint32_t TrackTime = 0;   // MSF into the track
+    std::uint32_t DiscTime = 0;    // MSF into the disc
+    std::uint32_t TrackLength = 0; // MSF of every track
+    std::uint32_t DiscLength = 0;  // MSF
+    std::vector<std::string> Log;
+};
+
+class FakeCDDevice final : public MediaDevice {
+public:
+    explicit FakeCDDevice(FakeDrive& drive) : drive_(drive) {}
+
+    TMediaError Status(MediaStatusItem item, int track, std::uint32_t& value) override {
+        const bool tmsf = format_ == tfTMSF;
+        switch (item) {
+        case MediaStatusItem::Mode:
+            value = drive_.Mode;
+            break;
+        case MediaStatusItem::TimeFormat:
+            value = format_;
+            break;
+        case MediaStatusItem::Position:
+            value = tmsf ? drive_.Track | drive_.TrackTime << 8 : drive_.DiscTime;
+            break;
+        case MediaStatusItem::Length:
+            value = track != 0 ? drive_.TrackLength : drive_.DiscLength;
+            break;
+        case MediaStatusItem::NumberOfTracks:
+            value = drive_.Mode == mpOpen ? 0 : drive_.Tracks;
+            break;
+        default:
+            value = 0;
+            break;
+        }
+        return meOk;
+    }
+    TMediaError SetTimeFormat(TMPTimeFormats format) override {
+        format_ = format;
+        return meOk;
+    }
+    bool AtEnd() override { return false; }
+    TMediaError Play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to) override {
+        const auto text = [](std::optional<std::uint32_t> p) {
+            return p ? std::to_string(*p) : std::string("-");
+        };
+        drive_.Log.push_back("play " + text(from) + " " + text(to));
+        if (drive_.Mode == mpOpen)
+            return meNoDisc;
+        if (from)
+            drive_.Track = MediaByte(*from, 0);
+        drive_.Mode = mpPlaying;
+        return meOk;
+    }
+    TMediaError Stop() override { return Command("stop", mpStopped); }
+    TMediaError Pause() override { return Command("pause", mpPaused); }
+    TMediaError Resume() override { return Command("resume", mpPlaying); }
+    TMediaError SetDoor(bool open) override {
+        return Command(open ? "door open" : "door closed", open ? mpOpen : mpStopped);
+    }
+
+private:
+    TMediaError Command(std::string name, TMPModes mode) {
+        drive_.Log.push_back(std::move(name));
+        drive_.Mode = mode;
+        return meOk;
+    }
+
+    FakeDrive& drive_;
+    TMPTimeFormats format_ = tfMilliseconds;
+};
+
+class FakeCDDriver final : public MediaDriver {
+public:
+    explicit FakeCDDriver(FakeDrive& drive) : drive_(drive) {}
+    TMediaError Open(const std::string&, std::unique_ptr<MediaDevice>& device) override {
+        device = std::make_unique<FakeCDDevice>(drive_);
+        return meOk;
+    }
+
+private:
+    FakeDrive& drive_;
+};
