@@ -252,6 +252,16 @@ TEST_F(CDPlayerTest, AnInsertedDiscAutoplaysAtTheSlowTickThatFindsItReady) {
     EXPECT_EQ(cd.CDPlayState(), 1);
 }
 
+TEST_F(CDPlayerTest, LeavingForAClockModeClosesTheDeviceOnlyWhenStopped) {
+    Enter();
+    cd.playbuttonClick();
+    cd.ReleaseCDPlayer();
+    EXPECT_TRUE(player.IsOpen());
+    cd.stopbuttonClick();
+    cd.ReleaseCDPlayer();
+    EXPECT_FALSE(player.IsOpen());
+}
+
 struct PositionCase {
     std::uint8_t DisplayMode;
     std::uint16_t Minute, Second;
