@@ -16,7 +16,7 @@ packages=(
     libasound2-dev libasound2-plugins libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcdio-dev libmpg123-dev
     # headless test tools: X server, input driving, sound server, fixtures, reference clock
-    xvfb xauth xdotool x11-apps pulseaudio pulseaudio-utils lame sox mpg123 dbus twolame
+    xvfb xauth xdotool x11-apps dclock pulseaudio pulseaudio-utils lame sox mpg123 dbus twolame
     # a small window manager that minimises and restores windows under Xvfb
     twm
 )
