@@ -92,6 +92,14 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     });
 }
 
+void ClockWindow::ChoosePresentPath() {
+    // The window is small: its changed pixels travel more cheaply inside the drawing request
+    // than through shared memory, which makes the toolkit wait for the X server (a round trip
+    // that also wakes its X event thread) before it paints again.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 ClockWindow::~ClockWindow() {
     clock_.FormDestroy();
 }
@@ -147,8 +155,12 @@ void ClockWindow::DrawPanelBorder() {
 
 void ClockWindow::Present() {
     const QRegion drawn = CopyDrawnSurfaces();
+    if (drawn.isEmpty())
+        return;
     presented_ += drawn;
-    update(drawn);
+    // At once rather than through a posted update request, which would wake the event loop a
+    // second time.
+    repaint(drawn);
 }
 
 QRegion ClockWindow::CopyDrawnSurfaces() {
@@ -160,13 +172,25 @@ QRegion ClockWindow::CopyDrawnSurfaces() {
         const QRect area = QRect(surface.Origin, QSize(canvas.Width(), canvas.Height()))
                                .intersected(panel_.rect());
         const auto pixels = canvas.Pixels();
+        // A redraw paints every segment again; only the pixels that differ need to be shown.
+        int left = area.right() + 1, right = area.left() - 1, top = area.bottom() + 1,
+            bottom = area.top() - 1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(panel_.scanLine(y));
             const TColor* source = &pixels[std::size_t((y - surface.Origin.y()) * canvas.Width())];
-            for (int x = area.left(); x <= area.right(); ++x)
-                line[x] = ToQRgb(source[x - surface.Origin.x()]);
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = ToQRgb(source[x - surface.Origin.x()]);
+                if (line[x] == pixel)
+                    continue;
+                line[x] = pixel;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
         }
-        drawn += area;
+        if (left <= right)
+            drawn += QRect(QPoint(left, top), QPoint(right, bottom));
     }
     return drawn;
 }

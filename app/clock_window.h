@@ -19,6 +19,8 @@ public:
     ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                 SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media);
     ~ClockWindow() override;
+    // Picks how the window's pixels reach the screen; call before the application is created.
+    static void ChoosePresentPath();
 
     TClock& Clock() { return clock_; }
     // The panel as it stands: every surface at its place, clipped to 160 x 75.
@@ -63,10 +65,11 @@ private:
     };
 
     void Tick();
-    // Copies the surfaces that were drawn on since the last call into the panel and schedules
-    // a repaint of just those areas.
+    // Copies the surfaces that were drawn on since the last call into the panel and shows the
+    // pixels that changed.
     void Present();
-    // Copies the surfaces drawn on since the last call into the panel; returns their areas.
+    // Copies the surfaces drawn on since the last call into the panel; returns the areas whose
+    // pixels changed.
     QRegion CopyDrawnSurfaces();
     void RepaintSurfaces();
     void DrawPanelBorder();
