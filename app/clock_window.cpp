@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
+#include <QWindow>
 
 namespace {
 
@@ -157,10 +159,21 @@ void ClockWindow::Present() {
     const QRegion drawn = CopyDrawnSurfaces();
     if (drawn.isEmpty())
         return;
-    presented_ += drawn;
-    // At once rather than through a posted update request, which would wake the event loop a
-    // second time.
-    repaint(drawn);
+    // Straight into the window's backing store and out to the screen, at once: no paint event,
+    // no posted update request waking the event loop again. A window that is not on screen
+    // shows nothing now; the expose that brings it back paints everything.
+    QWindow* const window = windowHandle();
+    QBackingStore* const store = backingStore();
+    if (!window || !store || !window->isExposed())
+        return;
+    store->beginPaint(drawn);
+    {
+        QPainter painter(store->paintDevice());
+        for (const QRect& area : drawn)
+            painter.drawImage(area, panel_, area);
+    }
+    store->endPaint();
+    store->flush(drawn, window);
 }
 
 QRegion ClockWindow::CopyDrawnSurfaces() {
