@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimerEvent>
 #include <QWindow>
 
 namespace {
@@ -81,8 +82,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     move(kDesignedPosition.X, kDesignedPosition.Y); // until start-up decides
     SetUpTrayIcon();
 
-    connect(&timer1_, &QTimer::timeout, this, [this] { Tick(); });
-    timer1_.start(300);
+    timer1_.start(300, this);
     clock_.FormActivate();
     // The tray icon and dialogs must not end the program when the window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -122,6 +122,13 @@ void ClockWindow::SetUpTrayIcon() {
                 }
             });
     trayIcon_.show();
+}
+
+void ClockWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timer1_.timerId())
+        Tick();
+    else
+        QWidget::timerEvent(event);
 }
 
 void ClockWindow::Tick() {
@@ -403,7 +410,7 @@ void ClockWindow::SetTimerInterval(int milliseconds) {
     if (milliseconds <= 0)
         timer1_.stop();
     else
-        timer1_.start(milliseconds);
+        timer1_.start(milliseconds, this);
 }
 
 void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {

@@ -7,10 +7,10 @@
 
 #include <array>
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QRegion>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QWidget>
 
 class ClockWindow final : public QWidget, public WindowHost {
@@ -47,6 +47,7 @@ public:
     void ProcessMessages() override;
 
 protected:
+    void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -84,7 +85,7 @@ private:
 
     TClock clock_;
     std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them
-    QTimer timer1_;
+    QBasicTimer timer1_;              // a timer event straight to the window, without a signal
     QImage panel_;
     QSystemTrayIcon trayIcon_;
     bool repaintPending_ = false;

@@ -3,6 +3,8 @@
 # second) and `xclock -digital -update 1`, each on an X server of its own, all started together
 # and measured over the same idle period: the program's own CPU, its X server's CPU, wake-ups
 # per second, proportional memory (PSS) and the time from start to its first mapped window.
+# A last line, tick_floor, is a bare loop that wakes every 300 ms and does nothing: the least
+# any program with the clock's 300 ms tick can cost (it has no window).
 #   bench/idle_cost.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -57,6 +59,7 @@ run() {
 run chronella "$build/app/chronella"
 run dclock dclock -seconds -geometry 160x75
 run xclock xclock -digital -update 1
+run tick_floor "$build/bench/tick_floor"
 
 sleep 5 # let everything settle after start-up
 declare -A cpu0 xcpu0 sleeps0
@@ -73,9 +76,11 @@ for n in "${names[@]}"; do
     cpu=$(($(cpu_ns "${client[$n]}") - cpu0[$n]))
     xcpu=$(($(cpu_ns "${server[$n]}") - xcpu0[$n]))
     wakes=$(($(sleeps "${client[$n]}") - sleeps0[$n]))
-    mapped=$(cat "$workdir/$n.mapped" 2>/dev/null || echo "${started[$n]}")
+    mapped=$(cat "$workdir/$n.mapped" 2>/dev/null || echo)
     awk -v n="$n" -v c="$cpu" -v x="$xcpu" -v w="$wakes" -v s="$seconds" \
-        -v p="$(pss_kib "${client[$n]}")" -v m="$(((mapped - started[$n]) / 1000))" 'BEGIN {
-        printf "%-15s %11.1f %16.1f %11.2f %8d %19.1f\n", n, c / 1e6, x / 1e6, w / s, p, m / 1e3
+        -v p="$(pss_kib "${client[$n]}")" -v m="${mapped:+$(((mapped - started[$n]) / 1000))}" '
+    BEGIN {
+        printf "%-15s %11.1f %16.1f %11.2f %8d %19s\n", n, c / 1e6, x / 1e6, w / s, p,
+            m == "" ? "-" : sprintf("%.1f", m / 1e3)
     }'
 done
