@@ -1,7 +1,7 @@
 #include "media/media_cd_source.h"
 
+#include <algorithm>
 #include <cdio/cdio.h>
-#include <cdio/logging.h>
 #include <cdio/mmc_hl_cmds.h>
 
 namespace {
@@ -10,12 +10,6 @@ struct CdioCloser {
     void operator()(CdIo_t* cdio) const { cdio_destroy(cdio); }
 };
 using CdioHandle = std::unique_ptr<CdIo_t, CdioCloser>;
-
-// libcdio writes its warnings to stderr; the program keeps no log.
-void SilenceLibrary() {
-    static const auto previous = cdio_log_set_handler([](cdio_log_level_t, const char*) {});
-    (void)previous;
-}
 
 std::optional<CdToc> TocOf(CdIo_t* cdio) {
     const int first = cdio_get_first_track_num(cdio);
@@ -31,10 +25,12 @@ std::optional<CdToc> TocOf(CdIo_t* cdio) {
         if (start <= previous) { // also CDIO_INVALID_LSN, which is negative
             return std::nullopt;
         }
-        toc.Tracks.push_back({start, 0});
+        toc.Tracks.push_back(
+            {start, 0, cdio_get_track_format(cdio, track_t(track)) == TRACK_FORMAT_AUDIO});
         previous = start;
     }
-    if (toc.LeadOut <= previous) {
+    if (toc.LeadOut <= previous || std::none_of(toc.Tracks.begin(), toc.Tracks.end(),
+                                                [](const CdTrack& t) { return t.Audio; })) {
         return std::nullopt;
     }
     for (std::size_t i = 0; i < toc.Tracks.size(); ++i) {
@@ -60,6 +56,9 @@ public:
         return meOk;
     }
     std::optional<CdToc> ReadToc() override { return toc_; }
+    std::unique_ptr<CdAudioReader> OpenAudioReader() override {
+        return toc_ ? OpenCdImageReader(cuePath_) : nullptr;
+    }
 
 private:
     std::string cuePath_;
@@ -93,6 +92,9 @@ public:
         }
         return TocOf(cdio_.get());
     }
+    std::unique_ptr<CdAudioReader> OpenAudioReader() override {
+        return OpenCdParanoiaReader(device_);
+    }
 
 private:
     void Reopen() { cdio_.reset(cdio_open(device_.c_str(), DRIVER_DEVICE)); }
@@ -104,7 +106,7 @@ private:
 } // namespace
 
 std::unique_ptr<CdSource> OpenCdDrive(const std::string& device) {
-    SilenceLibrary();
+    SilenceCdLibrary();
     std::string path = device;
     if (path.empty()) {
         char* found = cdio_get_default_device(nullptr);
@@ -122,7 +124,7 @@ std::unique_ptr<CdSource> OpenCdDrive(const std::string& device) {
 }
 
 std::unique_ptr<CdSource> OpenCdImage(const std::string& cuePath) {
-    SilenceLibrary();
+    SilenceCdLibrary();
     auto toc = ReadImage(cuePath);
     if (!toc) {
         return nullptr;

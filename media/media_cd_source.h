@@ -2,6 +2,7 @@
 // that stands in for one.
 #pragma once
 
+#include "media/cd_audio_reader.h"
 #include "media/media_device.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 struct CdTrack {
     std::int32_t Start;  // first frame
     std::int32_t Frames; // up to the next track's start, or the lead-out
+    bool Audio;          // false for a data track
 };
 
 struct CdToc {
@@ -27,8 +29,11 @@ public:
     virtual bool DoorOpen() = 0;
     // Returns once the door has moved.
     virtual TMediaError SetDoor(bool open) = 0;
-    // Nothing without a disc, or with one whose tracks do not follow each other on the disc.
+    // Nothing without a disc, with one whose tracks do not follow each other on the disc, or
+    // with one that holds no audio.
     virtual std::optional<CdToc> ReadToc() = 0;
+    // A reader of the disc's sectors for one play; null when the disc cannot be read.
+    virtual std::unique_ptr<CdAudioReader> OpenAudioReader() = 0;
 };
 
 // The drive at the device path, or the system's default drive for an empty path; null when

@@ -58,6 +58,12 @@ enum TMediaError : std::uint32_t {
     meBadTimeFormat,
     meUnsupported,
     meHardware,
+    meDataTrack,
+    meNoOutput,
+    meFileNotFound,   // no file at the path
+    meFileUnreadable, // a folder, a pipe, or a file that cannot be read
+    meUnknownFormat,  // damaged, or not a format the device type plays
+    meNoDecoder,      // a format no installed decoder plays
 };
 
 std::string_view MediaErrorText(TMediaError error);

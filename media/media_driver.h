@@ -31,6 +31,8 @@ public:
     virtual TMediaError SetTimeFormat(TMPTimeFormats format) = 0;
     // True when the position stands at the end of the medium.
     virtual bool AtEnd() = 0;
+    // True when the last play stopped before its end because the medium could not be read.
+    virtual bool PlayFailed() { return false; }
 
     // Plays from the position, or on from the current one, to the position or the end, and
     // returns at once; the device then stops by itself.

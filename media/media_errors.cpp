@@ -32,6 +32,18 @@ std::string_view MediaErrorText(TMediaError error) {
         return "The media device cannot carry out this command.";
     case meHardware:
         return "The media device reported a hardware error.";
+    case meDataTrack:
+        return "The track holds data, not audio.";
+    case meNoOutput:
+        return "The sound output cannot be opened.";
+    case meFileNotFound:
+        return "The media file cannot be found.";
+    case meFileUnreadable:
+        return "The media file cannot be read.";
+    case meUnknownFormat:
+        return "The media file is damaged or in a format this device does not play.";
+    case meNoDecoder:
+        return "No decoder for the media file's format is installed.";
     }
     return "Unknown media error.";
 }

@@ -1,10 +1,14 @@
 #include "media/cd_audio_device.h"
+#include "media/gst_file_device.h"
 #include "media/media_device.h"
 
 namespace {
 
 struct Media {
-    Media() { System.AddDriver("cdaudio", Cd); }
+    Media() {
+        System.AddDriver("cdaudio", Cd);
+        AddFileDrivers(System);
+    }
     std::shared_ptr<CdAudioDriver> Cd = std::make_shared<CdAudioDriver>();
     MediaSystem System;
 };

@@ -149,8 +149,8 @@ void TMediaPlayer::Run(TMediaError (MediaDevice::*command)()) {
     error_ = ((*device_).*command)();
 }
 
-// A pending notice ends when the device is found stopped (the play reached its end) or
-// without its medium (the play failed).
+// A pending notice ends when the device is found stopped (the play reached its end, or failed
+// on the way) or without its medium (the play failed).
 void TMediaPlayer::SettleNotice() {
     if (!noticePending_ || !device_) {
         return;
@@ -158,7 +158,7 @@ void TMediaPlayer::SettleNotice() {
     std::uint32_t mode = mpNotReady;
     device_->Status(MediaStatusItem::Mode, 0, mode);
     if (mode == mpStopped) {
-        EndNotice(nvSuccessful);
+        EndNotice(device_->PlayFailed() ? nvFailure : nvSuccessful);
     } else if (mode == mpNotReady || mode == mpOpen) {
         EndNotice(nvFailure);
     }

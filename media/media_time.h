@@ -28,6 +28,11 @@ constexpr unsigned MediaByte(std::uint32_t value, int index) {
 
 // A count of CD frames as MSF; minutes above 255 are cut to 255.
 std::uint32_t MsfFromCdFrames(std::int32_t frames);
+// The CD frames an MSF value counts; seconds and frames beyond their range carry over.
+constexpr std::int32_t CdFramesFromMsf(std::uint32_t msf) {
+    return std::int32_t((MediaByte(msf, 0) * 60 + MediaByte(msf, 1)) * CdFramesPerSecond +
+                        MediaByte(msf, 2));
+}
 
 // A time as written in a command string: one number, or up to four fields joined by ":".
 struct MediaTimeText {

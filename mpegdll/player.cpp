@@ -94,7 +94,7 @@ int Player::Start(std::optional<std::int64_t> from) {
             return MPEG_ERR_NONSEEKABLE;
         }
         std::lock_guard lock(mutex_);
-        played_ = landed;
+        Reached(landed);
         rewind_ = false;
     }
     if (const int error = output_.Start(device_, outFile_, rate_, input_.Channels()); error != 0) {
@@ -222,7 +222,7 @@ int Player::Seek(std::int32_t positionMs) {
         return MPEG_ERR_INPUT;
     }
     std::lock_guard lock(mutex_);
-    played_ = landed;
+    Reached(landed);
     rewind_ = false;
     mode_ = MPEG_MODE_OPEN;
     return 0;
@@ -251,6 +251,12 @@ std::int32_t Player::LengthMs() const {
     return rate_ > 0 ? ToInt32(length_ * 1000 / rate_) : 0;
 }
 
+// libmpg123 may land a seek past the length it counted, in a stream with frames of several kinds.
+void Player::Reached(std::int64_t sample) {
+    played_ = sample;
+    length_ = std::max(length_, sample);
+}
+
 std::int64_t Player::ToSamples(std::int32_t ms) const {
     return std::int64_t{ms} * rate_ / 1000;
 }
@@ -276,17 +282,17 @@ void Player::Run() {
         if (const std::int64_t landed = seek ? input_.SeekSample(*seek) : -1; landed >= 0) {
             position = landed;
             std::lock_guard lock(mutex_);
-            played_ = landed;
+            Reached(landed);
         }
         const unsigned char* audio = nullptr;
         std::size_t bytes = 0;
         if (!input_.NextFrame(audio, bytes)) {
             reachedEnd = true;
-            if (estimated) { // the whole stream has been read: its length is known now
-                std::lock_guard lock(mutex_);
-                length_ = played_;
-                lengthCounted_ = true;
-            }
+            // The whole stream has been read: its length is known now. The frames counted at
+            // open give it too, unless the stream changes its rate on the way.
+            std::lock_guard lock(mutex_);
+            length_ = played_;
+            lengthCounted_ = true;
             break;
         }
         bitrate_ = input_.Bitrate();
@@ -307,9 +313,7 @@ void Player::Run() {
         if (!seekTo_) {
             played_ += samples;
         }
-        if (estimated) {
-            length_ = std::max(estimate, played_);
-        }
+        length_ = std::max(estimated ? estimate : length_, played_);
     }
     Finish(reachedEnd);
 }

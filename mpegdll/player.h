@@ -56,6 +56,7 @@ private:
     bool WaitWhilePaused();
     void Finish(bool reachedEnd);
     std::int64_t ToSamples(std::int32_t ms) const;
+    void Reached(std::int64_t sample); // where a seek landed; under mutex_
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,8 +1,8 @@
+#include "cd_test_disc.h"
 #include "media/cd_audio_device.h"
 #include "media/media_device.h"
 #include "media/media_time.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,31 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSectorBytes = 2352; // 588 stereo 16-bit samples
-
-// Audio tracks of the given lengths in CD frames: silence, except a 441 Hz tone in even tracks.
-void WriteDisc(const fs::path& cue, const std::vector<int>& trackFrames) {
-    std::ofstream bin(fs::path(cue).replace_extension(".bin"), std::ios::binary);
-    std::ofstream text(cue);
-    text << "FILE \"" << cue.stem().string() << ".bin\" BINARY\r\n";
-    int start = 0;
-    for (std::size_t t = 0; t < trackFrames.size(); ++t) {
-        const unsigned msf = MsfFromCdFrames(start);
-        char line[64];
-        std::snprintf(line, sizeof line, "  TRACK %02zu AUDIO\r\n    INDEX 01 %02u:%02u:%02u\r\n",
-                      t + 1, MediaByte(msf, 0), MediaByte(msf, 1), MediaByte(msf, 2));
-        text << line;
-        for (int sample = 0; sample < trackFrames[t] * kSectorBytes / 4; ++sample) {
-            const auto value = t % 2 == 1 ? std::int16_t(8000 * std::sin(sample * 2 * M_PI / 100))
-                                          : std::int16_t(0);
-            const char bytes[4] = {char(value & 0xFF), char(value >> 8), char(value & 0xFF),
-                                   char(value >> 8)};
-            bin.write(bytes, 4);
-        }
-        start += trackFrames[t];
-    }
-}
-
 class CdAudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,7 +21,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         // 2 s 10 frames, 3 s, 1 s 40 frames: 500 frames, 6 s 50 frames in all.
-        WriteDisc(Cue(), {160, 225, 115});
+        WriteCdImage(Cue(), {{160, 440}, {225, 660}, {115, 880}});
         cd->SetImage(Cue().string());
         media.AddDriver("cdaudio", cd);
     }
@@ -115,7 +90,7 @@ TEST_F(CdAudioDeviceTest, DoorTakesTheDiscOutAndClosingReadsTheNewOne) {
     EXPECT_EQ(player.Position(), 0u);
     EXPECT_EQ(player.Error(), meNoDisc);
 
-    WriteDisc(Cue(), {300, 300});
+    WriteCdImage(Cue(), {{300, 440}, {300, 660}});
     EXPECT_EQ(media.SendString("Set cdaudio door closed wait"), meOk);
     EXPECT_EQ(player.Mode(), mpStopped);
     EXPECT_EQ(player.Tracks(), 2u);
@@ -155,8 +130,11 @@ TEST_F(CdAudioDeviceTest, ADeviceWithoutDiscOpensButIsNotReady) {
 
 TEST_F(CdAudioDeviceTest, ImagesWithoutAProperTrackListAreRefused) {
     const auto bin = [&](int frames) {
-        std::ofstream(dir / "bad.bin", std::ios::binary)
-            << std::string(frames * kSectorBytes, '\0');
+        fs::remove(dir / "bad.bin");
+        if (frames >= 0) {
+            std::ofstream(dir / "bad.bin", std::ios::binary)
+                << std::string(frames * CdSectorBytes, '\0');
+        }
     };
     const std::pair<std::string, int> cases[] = {
         // cue text, frames in the BIN
@@ -170,6 +148,8 @@ TEST_F(CdAudioDeviceTest, ImagesWithoutAProperTrackListAreRefused) {
          100}, // a track of no length
         {"FILE \"bad.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:05:00\n", 100}, // beyond the BIN
         {"FILE \"bad.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n", 0},   // empty BIN
+        {"FILE \"bad.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n", -1},  // no BIN
+        {"FILE \"bad.bin\" BINARY\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n", 100}, // no audio
     };
     for (const auto& [cue, frames] : cases) {
         std::ofstream(dir / "bad.cue") << cue;
@@ -183,7 +163,7 @@ TEST_F(CdAudioDeviceTest, TracksCountFromOneWhateverNumberTheDiscStartsAt) {
     std::ofstream(dir / "late.cue")
         << "FILE \"late.bin\" BINARY\n TRACK 05 AUDIO\n"
            "  INDEX 01 00:00:00\n TRACK 06 AUDIO\n  INDEX 01 00:01:00\n";
-    std::ofstream(dir / "late.bin", std::ios::binary) << std::string(150 * kSectorBytes, '\0');
+    std::ofstream(dir / "late.bin", std::ios::binary) << std::string(150 * CdSectorBytes, '\0');
     cd->SetImage((dir / "late.cue").string());
     EXPECT_EQ(Ask("status cdaudio number of tracks"), "2");
     EXPECT_EQ(Ask("status cdaudio length track 2"), "00:01:00");

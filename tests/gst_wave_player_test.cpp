@@ -10,12 +10,6 @@
 #include <unistd.h>
 #include <vector>
 
-// GStreamer makes more quarks than GLib's first table holds; that table, allocated as GLib
-// loads, is then abandoned. Full stacks let tests/lsan.supp tell it by the loader's frames.
-extern "C" const char* __asan_default_options() {
-    return "fast_unwind_on_malloc=0";
-}
-
 namespace {
 
 namespace fs = std::filesystem;

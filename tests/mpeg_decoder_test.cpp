@@ -266,6 +266,48 @@ TEST_F(MpegDecoder, LengthOfAStreamThatCannotSeekGrowsExactByItsEnd) {
     }
 }
 
+// Two files of different rates joined into one: the frames counted at open make the length, but
+// the second file's frames are converted to the first one's rate and decode to more samples.
+TEST_F(MpegDecoder, JoinedFilesOfTwoRatesKeepThePositionWithinTheLength) {
+    for (const auto& [first, second] :
+         {std::pair{"mono.mp3", "tone.mp3"}, {"tone.mp3", "mono.mp3"}}) {
+        SCOPED_TRACE(std::string(first) + " + " + second);
+        MemoryStream stream;
+        stream.data = ReadBytes(FixturePath(first)) + ReadBytes(FixturePath(second));
+        ASSERT_EQ(OpenMemory(stream), 0);
+        ASSERT_EQ(SetOutputDevice(MPEG_OUTPUT_WAV, wav.c_str()), 0);
+        ASSERT_EQ(Play(0, 0, &ended), 0);
+        int32_t lengthBelowPosition = 0;
+        EXPECT_TRUE(WaitFor([&] {
+            const int32_t position = GetCurrentPos();
+            if (GetLength() < position) {
+                lengthBelowPosition = position;
+            }
+            return GetPlayerMode() == MPEG_MODE_ENDED;
+        }));
+        EXPECT_EQ(lengthBelowPosition, 0);
+        const PcmAudio played = ReadWav(wav);
+        const auto playedMs = int32_t(played.samples.size() / played.channels * 1000 / played.rate);
+        EXPECT_EQ(GetCurrentPos(), playedMs);
+        EXPECT_EQ(GetLength(), playedMs);
+        EXPECT_EQ(Close(), 0);
+    }
+}
+
+// Frame headers of several kinds and little else, as a fuzz run made them: libmpg123 lands a seek
+// to the middle past the length it counted.
+TEST_F(MpegDecoder, SeekNeverPassesTheLength) {
+    MemoryStream stream;
+    stream.data = std::string("\xff\xff\xff\xff\xff\xff\xff\xff\xff\x1d\x00\x00\xff\xff\x00\x00"
+                              "\x00\xff\xff\x00\x00\x00\xff\xff\xff\xec\x00\x00\xff\xff\x00\x00"
+                              "\x00\xff\xff\xff\xec\x00\x00\xff\xff\x00\x00\x00\xff\xff\x00\x00"
+                              "\x00\xff\xff\x00\x00\x00\xff\xff\xff\xff\x00\x00\x00",
+                              61);
+    ASSERT_EQ(OpenMemory(stream), 0);
+    EXPECT_EQ(Seek(GetLength() / 2), 0);
+    EXPECT_LE(GetCurrentPos(), GetLength());
+}
+
 TEST_F(MpegDecoder, EndedStreamPlaysAgainAfterResetPlayerMode) {
     const PcmAudio reference = DecodeReference(FixturePath("tone.mp3"));
     ASSERT_EQ(OpenFile(FixturePath("tone.mp3")), 0);

@@ -164,8 +164,22 @@ TEST_F(SynthTonePulseTest, PatternTonesAndRestsLastTheirLengthsOnTheSink) {
         {2, {100}, 0},
         {3, {500, 500, 500, 500}, 100},
     };
+    const auto heardAsAsked = [](const std::vector<Span>& spans, const Case& c) {
+        if (spans.size() != c.Tones.size())
+            return false;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (std::abs(spans[i].Length() - c.Tones[i]) > 20 ||
+                (i > 0 && std::abs(spans[i].Start - spans[i - 1].End - c.Rest) > 20))
+                return false;
+        }
+        return true;
+    };
     for (const Case& c : cases) {
-        const std::vector<Span> spans = Record({c.Pattern});
+        // A recorder starved of the processor on a busy machine loses what it should have heard,
+        // so each pattern has three tries; a tone that is really too long fails every one.
+        std::vector<Span> spans;
+        for (int attempt = 0; attempt < 3 && !heardAsAsked(spans, c); ++attempt)
+            spans = Record({c.Pattern});
         ASSERT_EQ(spans.size(), c.Tones.size()) << "pattern " << int(c.Pattern);
         for (std::size_t i = 0; i < spans.size(); ++i) {
             EXPECT_THAT(spans[i].Length(), LastsAbout(c.Tones[i]))

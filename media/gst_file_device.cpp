@@ -1,0 +1,461 @@
+#include "media/gst_file_device.h"
+
+#include "media/media_driver.h"
+#include "media/media_file_type.h"
+#include "media/media_time.h"
+#include "media/video_window.h"
+
+#include <algorithm>
+#include <gst/audio/gstaudiobasesink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+#include <gst/video/videooverlay.h>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// playbin's "flags": subtitles and visualisations are never wanted.
+constexpr guint PlayVideo = 1 << 0;
+constexpr guint PlayAudio = 1 << 1;
+constexpr guint PlaySoftVolume = 1 << 4;
+
+// The sound output's buffer and the piece written at a time, in microseconds: the output is
+// woken about once a second instead of every few milliseconds. Pause, stop and seek still act
+// at once.
+constexpr gint64 OutputBuffer = 2'000'000;
+constexpr gint64 OutputPiece = 1'000'000;
+
+// A file that has not brought its first sound or picture by then is refused, whatever holds
+// it up, so that no file can hang the program.
+constexpr GstClockTime OpenTimeLimit = 20 * GST_SECOND;
+
+struct FileType {
+    std::string Name;
+    std::vector<std::string> Extensions;
+    std::vector<std::string_view> Contents; // media types of the files it plays
+    bool Video;
+};
+
+const std::vector<FileType>& FileTypes() {
+    static const std::vector<FileType> types = {
+        {"waveaudio", {"wav"}, {"audio/x-wav", "audio/x-rf64"}, false},
+        {"sequencer", {"mid", "rmi"}, {"audio/midi", "audio/riff-midi"}, false},
+        {"avivideo", {"avi"}, {"video/x-msvideo"}, true},
+        {"mpegvideo", {"mpg", "mpeg", "dat"}, {"video/mpeg", "video/mpegts", "video/x-cdxa"}, true},
+    };
+    return types;
+}
+
+std::string BaseName(const std::string& fileName) {
+    return fileName.substr(fileName.rfind('/') + 1); // npos + 1 is 0
+}
+
+GstElement* MakeAudioSink(const std::string& description) {
+    if (description.empty()) {
+        return gst_element_factory_make("autoaudiosink", nullptr);
+    }
+    GError* error = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
+    g_clear_error(&error);
+    return sink;
+}
+
+void SetUpOutput(GstElement*, GstElement* element, gpointer) {
+    if (GST_IS_AUDIO_BASE_SINK(element)) {
+        g_object_set(element, "buffer-time", OutputBuffer, "latency-time", OutputPiece, nullptr);
+    }
+}
+
+// The device reads only ends of plays and failures from the bus; everything else is dropped
+// at once, so the bus never fills while nobody asks.
+GstBusSyncReply KeepEndsOnly(GstBus*, GstMessage* message, gpointer) {
+    constexpr auto kept = GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE;
+    return (GST_MESSAGE_TYPE(message) & kept) != 0 ? GST_BUS_PASS : GST_BUS_DROP;
+}
+
+TMediaError OpenError(GstMessage* message) {
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    TMediaError result = meUnknownFormat;
+    if (error == nullptr) {
+        return result;
+    }
+    if ((error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_MISSING_PLUGIN) ||
+        (error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_CODEC_NOT_FOUND)) {
+        result = meNoDecoder;
+    } else if (error->domain == GST_RESOURCE_ERROR) {
+        switch (error->code) {
+        case GST_RESOURCE_ERROR_NOT_FOUND:
+            result = meFileNotFound;
+            break;
+        case GST_RESOURCE_ERROR_OPEN_READ:
+        case GST_RESOURCE_ERROR_READ:
+            result = meFileUnreadable;
+            break;
+        default: // the sound or picture output
+            result = meNoDevice;
+            break;
+        }
+    }
+    g_error_free(error);
+    return result;
+}
+
+std::uint32_t Clamp32(guint64 value) {
+    return std::uint32_t(std::min<guint64>(value, std::numeric_limits<std::uint32_t>::max()));
+}
+
+// One file in one playbin. The pipeline plays on its own threads; the device learns of the end
+// of a play, or of a failure, from the bus whenever it is asked anything.
+class GstFileDevice final : public MediaDevice {
+public:
+    GstFileDevice(GstElement* playbin, std::unique_ptr<VideoWindow> window)
+        : playbin_(playbin), bus_(gst_element_get_bus(playbin)), window_(std::move(window)) {
+        gst_bus_set_sync_handler(bus_, KeepEndsOnly, nullptr, nullptr);
+    }
+    ~GstFileDevice() override {
+        gst_element_set_state(playbin_, GST_STATE_NULL);
+        gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
+        gst_object_unref(bus_);
+        gst_object_unref(playbin_);
+    }
+    GstFileDevice(const GstFileDevice&) = delete;
+    GstFileDevice& operator=(const GstFileDevice&) = delete;
+
+    // Brings the file to its first sound or picture, paused, and shows the video window.
+    TMediaError Preroll();
+
+    TMediaError Status(MediaStatusItem item, int track, std::uint32_t& value) override;
+    TMediaError SetTimeFormat(TMPTimeFormats format) override {
+        if (format != tfMilliseconds && format != tfHMS && (format != tfFrames || rateNum_ == 0)) {
+            return meBadTimeFormat;
+        }
+        format_ = format;
+        return meOk;
+    }
+    bool AtEnd() override {
+        Poll();
+        return atFileEnd_;
+    }
+    TMediaError Play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to) override;
+    TMediaError Stop() override {
+        Poll();
+        if (run_ != Run::Stopped) {
+            gst_element_set_state(playbin_, GST_STATE_PAUSED);
+        }
+        run_ = Run::Stopped;
+        return meOk;
+    }
+    TMediaError Pause() override {
+        Poll();
+        if (run_ == Run::Playing) {
+            gst_element_set_state(playbin_, GST_STATE_PAUSED);
+            run_ = Run::Paused;
+        }
+        return meOk;
+    }
+    TMediaError Resume() override {
+        Poll();
+        if (run_ == Run::Paused) {
+            gst_element_set_state(playbin_, GST_STATE_PLAYING);
+            run_ = Run::Playing;
+        }
+        return meOk;
+    }
+    TMediaError SetDoor(bool) override { return meUnsupported; }
+
+private:
+    enum class Run : std::uint8_t { Stopped, Playing, Paused };
+
+    void ShowPicture();
+    void Poll();
+    void End(bool failed);
+    GstClockTime Now();
+    GstClockTime Duration();
+    std::uint32_t Value(GstClockTime time) const;
+    GstClockTime Time(std::uint32_t value) const;
+
+    GstElement* playbin_;
+    GstBus* bus_;
+    std::unique_ptr<VideoWindow> window_;
+    TMPTimeFormats format_ = tfMilliseconds;
+    gint rateNum_ = 0, rateDen_ = 1; // video frames per second; 0 without a steady picture rate
+    Run run_ = Run::Stopped;         // what the user asked for last
+    bool toSet_ = false;             // the last play had an end position
+    bool atFileEnd_ = false;         // the last play ran to the file's end, or failed
+    bool seeking_ = false;           // until a seek has taken effect, the position is its target
+    GstClockTime position_ = 0;      // the last position read
+    GstClockTime duration_ = GST_CLOCK_TIME_NONE;
+};
+
+TMediaError GstFileDevice::Preroll() {
+    const auto change = gst_element_set_state(playbin_, GST_STATE_PAUSED);
+    if (change == GST_STATE_CHANGE_ASYNC || change == GST_STATE_CHANGE_FAILURE) {
+        // A failed change has posted its error already.
+        GstMessage* message =
+            gst_bus_timed_pop_filtered(bus_, change == GST_STATE_CHANGE_FAILURE ? 0 : OpenTimeLimit,
+                                       GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
+        if (message == nullptr) {
+            return meUnknownFormat;
+        }
+        const TMediaError error =
+            GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ? OpenError(message) : meOk;
+        gst_message_unref(message);
+        if (error != meOk) {
+            return error;
+        }
+    }
+    ShowPicture();
+    return meOk;
+}
+
+// The picture's size and rate as decoded (the window's sink scales to its window); a file
+// without a video stream, or a device for sound, has none.
+void GstFileDevice::ShowPicture() {
+    GstPad* pad = nullptr;
+    g_signal_emit_by_name(playbin_, "get-video-pad", 0, &pad);
+    GstCaps* caps = pad != nullptr ? gst_pad_get_current_caps(pad) : nullptr;
+    GstVideoInfo info;
+    if (caps != nullptr && gst_video_info_from_caps(&info, caps)) {
+        rateNum_ = info.fps_n > 0 && info.fps_d > 0 ? info.fps_n : 0;
+        rateDen_ = info.fps_d;
+        format_ = rateNum_ > 0 ? tfFrames : tfMilliseconds;
+        if (window_) {
+            const gint parN = std::max(info.par_n, 1), parD = std::max(info.par_d, 1);
+            window_->Show(int(gst_util_uint64_scale_int(guint64(info.width), parN, parD)),
+                          info.height);
+        }
+    }
+    if (caps != nullptr) {
+        gst_caps_unref(caps);
+    }
+    if (pad != nullptr) {
+        gst_object_unref(pad);
+    }
+}
+
+TMediaError GstFileDevice::Status(MediaStatusItem item, int track, std::uint32_t& value) {
+    using Item = MediaStatusItem;
+    Poll();
+    if (track < 0 || track > 1) {
+        return meOutOfRange; // a file is one track
+    }
+    switch (item) {
+    case Item::Mode:
+        value = run_ == Run::Playing ? mpPlaying : run_ == Run::Paused ? mpPaused : mpStopped;
+        break;
+    case Item::Position:
+        value = Value(track == 1 ? 0 : Now());
+        break;
+    case Item::Start:
+        value = 0;
+        break;
+    case Item::Length: {
+        const GstClockTime duration = Duration();
+        value = Value(GST_CLOCK_TIME_IS_VALID(duration) ? duration : 0);
+        break;
+    }
+    case Item::NumberOfTracks:
+    case Item::CurrentTrack:
+    case Item::MediaPresent:
+    case Item::Ready:
+        value = 1;
+        break;
+    case Item::TimeFormat:
+        value = format_;
+        break;
+    }
+    return meOk;
+}
+
+TMediaError GstFileDevice::Play(std::optional<std::uint32_t> from,
+                                std::optional<std::uint32_t> to) {
+    Poll();
+    if (!from && !to && atFileEnd_) {
+        return meOk; // nothing is left to play
+    }
+    // A play to the end after one with an end position must lift that end.
+    if (from || to || toSet_) {
+        const GstClockTime start = from ? Time(*from) : Now();
+        const GstClockTime duration = Duration();
+        const GstClockTime stop = to ? Time(*to) : GST_CLOCK_TIME_NONE;
+        const bool known = GST_CLOCK_TIME_IS_VALID(duration);
+        if ((known && start > duration) || (to && (stop < start || (known && stop > duration)))) {
+            return meOutOfRange;
+        }
+        if (!gst_element_seek(playbin_, 1.0, GST_FORMAT_TIME,
+                              GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                              GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET,
+                              to ? gint64(stop) : -1)) {
+            return meUnsupported;
+        }
+        position_ = start;
+        seeking_ = true;
+    }
+    if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        return meHardware;
+    }
+    run_ = Run::Playing;
+    toSet_ = to.has_value();
+    atFileEnd_ = false;
+    return meOk;
+}
+
+void GstFileDevice::Poll() {
+    if (window_) {
+        window_->Poll();
+    }
+    while (GstMessage* message = gst_bus_pop(bus_)) {
+        const auto type = GST_MESSAGE_TYPE(message);
+        gst_message_unref(message);
+        if (type == GST_MESSAGE_ASYNC_DONE) {
+            seeking_ = false;
+        } else {
+            End(type == GST_MESSAGE_ERROR);
+        }
+    }
+}
+
+// A failure mid-file ends the play as if the file ended there, so the next play starts over.
+void GstFileDevice::End(bool failed) {
+    seeking_ = false;
+    position_ = Now();
+    atFileEnd_ = failed || !toSet_;
+    run_ = Run::Stopped;
+    gst_element_set_state(playbin_, GST_STATE_PAUSED);
+}
+
+GstClockTime GstFileDevice::Now() {
+    gint64 position = 0;
+    if (atFileEnd_ && GST_CLOCK_TIME_IS_VALID(Duration())) {
+        position_ = duration_;
+    } else if (!seeking_ && gst_element_query_position(playbin_, GST_FORMAT_TIME, &position) &&
+               position >= 0) {
+        position_ = GstClockTime(position);
+    }
+    if (GST_CLOCK_TIME_IS_VALID(Duration())) {
+        position_ = std::min(position_, duration_);
+    }
+    return position_;
+}
+
+// Some formats learn their length only as they play, so it is asked for every time.
+GstClockTime GstFileDevice::Duration() {
+    gint64 duration = 0;
+    if (gst_element_query_duration(playbin_, GST_FORMAT_TIME, &duration) && duration >= 0) {
+        duration_ = GstClockTime(duration);
+    }
+    return duration_;
+}
+
+std::uint32_t GstFileDevice::Value(GstClockTime time) const {
+    switch (format_) {
+    case tfHMS: {
+        const guint64 seconds = time / GST_SECOND;
+        return PackHMS(unsigned(std::min<guint64>(seconds / 3600, 255)),
+                       unsigned(seconds / 60 % 60), unsigned(seconds % 60));
+    }
+    case tfFrames:
+        return Clamp32(gst_util_uint64_scale(time, guint64(rateNum_), GST_SECOND * rateDen_));
+    default:
+        return Clamp32(time / GST_MSECOND);
+    }
+}
+
+GstClockTime GstFileDevice::Time(std::uint32_t value) const {
+    switch (format_) {
+    case tfHMS:
+        return (MediaByte(value, 0) * 3600ull + MediaByte(value, 1) * 60ull + MediaByte(value, 2)) *
+               GST_SECOND;
+    case tfFrames:
+        return gst_util_uint64_scale(value, GST_SECOND * rateDen_, guint64(rateNum_));
+    default:
+        return value * GST_MSECOND;
+    }
+}
+
+class FileDriver final : public MediaDriver {
+public:
+    FileDriver(const FileType& type, std::string audioSink)
+        : type_(type), audioSink_(std::move(audioSink)) {}
+
+    TMediaError Open(const std::string& fileName, std::unique_ptr<MediaDevice>& device) override;
+
+private:
+    // The sink for the type's video: the window's, or one that drops every picture.
+    GstElement* VideoSink(const std::string& fileName, std::unique_ptr<VideoWindow>& window) const;
+
+    const FileType& type_;
+    std::string audioSink_;
+};
+
+TMediaError FileDriver::Open(const std::string& fileName, std::unique_ptr<MediaDevice>& device) {
+    if (fileName.empty()) {
+        return meMissingParameter;
+    }
+    if (!gst_init_check(nullptr, nullptr, nullptr)) {
+        return meNoDevice;
+    }
+    std::string content;
+    if (const auto error = ReadMediaFileType(fileName, content)) {
+        return error;
+    }
+    if (std::find(type_.Contents.begin(), type_.Contents.end(), content) == type_.Contents.end()) {
+        return meUnknownFormat;
+    }
+    gchar* uri = gst_filename_to_uri(fileName.c_str(), nullptr);
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    if (uri == nullptr || playbin == nullptr) {
+        g_free(uri);
+        if (playbin != nullptr) {
+            gst_object_unref(gst_object_ref_sink(playbin));
+        }
+        return uri == nullptr ? meFileNotFound : meNoDevice;
+    }
+    gst_object_ref_sink(playbin);
+    const guint flags = PlayAudio | PlaySoftVolume | (type_.Video ? PlayVideo : 0);
+    g_object_set(playbin, "uri", uri, "flags", flags, nullptr);
+    g_free(uri);
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpOutput), nullptr);
+    if (GstElement* sink = MakeAudioSink(audioSink_)) {
+        g_object_set(playbin, "audio-sink", sink, nullptr);
+    }
+    std::unique_ptr<VideoWindow> window;
+    GstElement* videoSink = type_.Video ? VideoSink(fileName, window) : nullptr;
+    if (videoSink != nullptr) {
+        g_object_set(playbin, "video-sink", videoSink, nullptr);
+    }
+    auto opened = std::make_unique<GstFileDevice>(playbin, std::move(window));
+    if (const auto error = opened->Preroll()) {
+        return error;
+    }
+    device = std::move(opened);
+    return meOk;
+}
+
+GstElement* FileDriver::VideoSink(const std::string& fileName,
+                                  std::unique_ptr<VideoWindow>& window) const {
+    window = VideoWindow::Open(BaseName(fileName));
+    if (window) {
+        if (GstElement* sink = gst_element_factory_make("ximagesink", nullptr)) {
+            gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink), window->Handle());
+            return sink;
+        }
+        window.reset();
+    }
+    // Pictures are still taken at their times, so positions and frames run as with a window.
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink != nullptr) {
+        g_object_set(sink, "sync", TRUE, nullptr);
+    }
+    return sink;
+}
+
+} // namespace
+
+void AddFileDrivers(MediaSystem& system, const std::string& audioSink) {
+    for (const FileType& type : FileTypes()) {
+        system.AddDriver(type.Name, std::make_shared<FileDriver>(type, audioSink), type.Extensions);
+    }
+}

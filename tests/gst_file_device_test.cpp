@@ -1,0 +1,444 @@
+// The file device types against real GStreamer: fixtures made by the build (sox, GStreamer's
+// encoders) and by the test (a MIDI file), sound recorded by a sink that writes raw samples.
+#include "media/gst_file_device.h"
+#include "media/media_command.h"
+#include "media/media_device.h"
+#include "media/media_time.h"
+#include "working_folder.h"
+#include "x_windows.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Samples = std::vector<std::int16_t>;
+
+const fs::path Fixtures = FILE_FIXTURES_DIR; // tone.wav 1.5 s; clip.avi, clip.mpg 2 s
+constexpr int CaptureRate = 8000;            // the rate of tone.wav and of the recording
+
+// Three quarter notes at 120 beats a minute: 1.5 s.
+std::string MidiFile() {
+    std::string track = {0, char(0xFF), 0x51, 3, 0x07, char(0xA1), 0x20}; // 500000 us a beat
+    for (const char note : {60, 64, 67}) {
+        track += {0, char(0x90), note, 100};              // on at once
+        track += {char(0x83), 0x60, char(0x80), note, 0}; // off after 480 ticks
+    }
+    track += {0, char(0xFF), 0x2F, 0};
+    const auto be32 = [](std::size_t n) {
+        return std::string{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    };
+    return "MThd" + be32(6) + std::string{0, 0, 0, 1, 1, char(0xE0)} + "MTrk" + be32(track.size()) +
+           track;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+Samples ToSamples(std::string_view bytes) {
+    Samples samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = std::int16_t(std::uint8_t(bytes[2 * i]) | std::uint8_t(bytes[2 * i + 1]) << 8);
+    }
+    return samples;
+}
+
+// The samples of a 16-bit PCM wave file's "data" chunk.
+Samples WaveData(const fs::path& path) {
+    const std::string file = ReadAll(path);
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const std::uint32_t size = std::uint8_t(file[at + 4]) | std::uint8_t(file[at + 5]) << 8 |
+                                   std::uint8_t(file[at + 6]) << 16 |
+                                   std::uint32_t(std::uint8_t(file[at + 7])) << 24;
+        if (file.compare(at, 4, "data") == 0) {
+            return ToSamples(std::string_view(file).substr(at + 8, size));
+        }
+        at += 8 + size + size % 2;
+    }
+    return {};
+}
+
+// The same sound, sample for sample, give or take the rounding of a format conversion.
+::testing::AssertionResult SameSound(const Samples& heard, const Samples& expected) {
+    if (heard.size() != expected.size()) {
+        return ::testing::AssertionFailure()
+               << heard.size() << " samples heard, " << expected.size() << " expected";
+    }
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (std::abs(heard[i] - expected[i]) > 2) {
+            return ::testing::AssertionFailure()
+                   << "sample " << i << " is " << heard[i] << ", not " << expected[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool Audible(const Samples& samples) {
+    return std::any_of(samples.begin(), samples.end(),
+                       [](std::int16_t s) { return std::abs(s) > 300; });
+}
+
+// Asks the mode as the program's slow tick does until the device is no longer playing; a
+// minute is far beyond any fixture's length.
+TMPModes ModeAfterPlaying(TMediaPlayer& player) {
+    for (int i = 0; i < 1200 && player.Mode() == mpPlaying; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return player.Mode();
+}
+
+void WaitForPosition(TMediaPlayer& player, std::uint32_t position) {
+    for (int i = 0; i < 1200 && player.Position() < position && player.Mode() == mpPlaying; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A media system with the file devices, recording every sound into one raw file. The tests
+// run without a display unless they ask for one.
+class GstFileDeviceTest : public ::testing::Test {
+protected:
+    explicit GstFileDeviceTest(bool inRealTime = false) {
+        if (const char* display = std::getenv("DISPLAY")) {
+            display_ = display;
+        }
+        unsetenv("DISPLAY");
+        // A file sink would start its file again at every seek.
+        recording_ = open((folder.Path() / "out.raw").c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        AddFileDrivers(media, "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=" +
+                                  std::to_string(CaptureRate) +
+                                  ",channels=1 ! fdsink sync=" + (inRealTime ? "true" : "false") +
+                                  " fd=" + std::to_string(recording_));
+    }
+    ~GstFileDeviceTest() override {
+        player.Close();
+        close(recording_);
+        if (!display_.empty()) {
+            setenv("DISPLAY", display_.c_str(), 1);
+        }
+    }
+
+    void Open(TMPDeviceTypes type, const fs::path& file) {
+        player.DeviceType = type;
+        player.FileName = file.string();
+        player.Open();
+    }
+    Samples Recorded() const { return ToSamples(ReadAll(folder.Path() / "out.raw")); }
+
+    std::string display_; // restored afterwards
+    int recording_;       // every sound, appended
+    WorkingFolder folder;
+    MediaSystem media;
+    TMediaPlayer player{media};
+};
+
+// Played in real time, so that positions can be read on the way.
+class GstFileDeviceRealTimeTest : public GstFileDeviceTest {
+protected:
+    GstFileDeviceRealTimeTest() : GstFileDeviceTest(true) {}
+};
+
+TEST_F(GstFileDeviceTest, EachKindPlaysToItsEndAndTheEndIsNoticed) {
+    folder.Write("tune.mid", MidiFile());
+    struct Case {
+        TMPDeviceTypes Type;
+        fs::path File;
+        std::uint32_t LengthMs;
+    } cases[] = {
+        {dtWaveAudio, Fixtures / "tone.wav", 1500},
+        {dtSequencer, folder.Path() / "tune.mid", 1500},
+        {dtAVIVideo, Fixtures / "clip.avi", 2000},
+        {dtAutoSelect, Fixtures / "clip.mpg", 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File.string());
+        ASSERT_EQ(ftruncate(recording_, 0), 0);
+        ASSERT_NO_THROW(Open(c.Type, c.File));
+        player.SetTimeFormat(tfMilliseconds);
+        EXPECT_EQ(player.Mode(), mpStopped);
+        EXPECT_EQ(player.Position(), 0u);
+        EXPECT_NEAR(double(player.Length()), c.LengthMs, 60);
+        player.Play();
+        EXPECT_EQ(player.Error(), meOk);
+        EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+        EXPECT_EQ(player.NotifyValue(), nvSuccessful);
+        EXPECT_EQ(player.Position(), player.Length());
+        EXPECT_TRUE(Audible(Recorded()));
+        player.Close();
+    }
+}
+
+TEST_F(GstFileDeviceRealTimeTest, StopKeepsThePlaceAndPauseWaits) {
+    const Samples tone = WaveData(Fixtures / "tone.wav");
+    ASSERT_EQ(tone.size(), 12000u);
+    Open(dtWaveAudio, Fixtures / "tone.wav");
+    player.Play();
+    WaitForPosition(player, 300);
+    player.Stop();
+    EXPECT_EQ(player.Mode(), mpStopped);
+    const std::uint32_t stoppedAt = player.Position();
+    EXPECT_GT(stoppedAt, 0u);
+    EXPECT_LT(stoppedAt, 1500u);
+
+    player.Play(); // the same file goes on where it stopped
+    WaitForPosition(player, stoppedAt + 200);
+    player.Pause();
+    EXPECT_EQ(player.Mode(), mpPaused);
+    const std::uint32_t pausedAt = player.Position();
+    EXPECT_GT(pausedAt, stoppedAt);
+    player.Resume();
+    EXPECT_EQ(player.Mode(), mpPlaying);
+    EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+    EXPECT_TRUE(SameSound(Recorded(), tone)); // nothing lost, nothing twice
+}
+
+TEST_F(GstFileDeviceTest, AutoRewindStartsAFinishedFileOver) {
+    const Samples tone = WaveData(Fixtures / "tone.wav");
+    Open(dtWaveAudio, Fixtures / "tone.wav");
+    player.Play();
+    ASSERT_EQ(ModeAfterPlaying(player), mpStopped);
+    player.Play();
+    EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+    Samples twice = tone;
+    twice.insert(twice.end(), tone.begin(), tone.end());
+    EXPECT_TRUE(SameSound(Recorded(), twice));
+
+    player.AutoRewind = false; // a play at the end has nothing left to play
+    player.Play();
+    EXPECT_EQ(player.Mode(), mpStopped);
+    EXPECT_TRUE(SameSound(Recorded(), twice));
+}
+
+TEST_F(GstFileDeviceTest, PlayBetweenPositionsThenOnToTheEnd) {
+    const Samples tone = WaveData(Fixtures / "tone.wav");
+    Open(dtWaveAudio, Fixtures / "tone.wav");
+    player.SetStartPos(500);
+    player.SetEndPos(1000);
+    player.Play();
+    ASSERT_EQ(ModeAfterPlaying(player), mpStopped);
+    EXPECT_EQ(player.Position(), 1000u);
+    EXPECT_TRUE(SameSound(Recorded(), Samples(tone.begin() + 4000, tone.begin() + 8000)));
+
+    player.Play(); // not at the file's end: no rewind, on from 1000 to the end
+    ASSERT_EQ(ModeAfterPlaying(player), mpStopped);
+    EXPECT_TRUE(SameSound(Recorded(), Samples(tone.begin() + 4000, tone.end())));
+
+    player.SetStartPos(1400);
+    player.SetEndPos(1200);
+    player.Play();
+    EXPECT_EQ(player.Error(), meOutOfRange);
+    player.SetStartPos(1600);
+    player.Play();
+    EXPECT_EQ(player.Error(), meOutOfRange);
+}
+
+TEST_F(GstFileDeviceTest, PositionsInMillisecondsHoursAndFrames) {
+    Open(dtAVIVideo, Fixtures / "clip.avi"); // 30 pictures at 15 a second
+    EXPECT_EQ(player.TimeFormat(), tfFrames);
+    EXPECT_EQ(player.Length(), 30u);
+    player.SetTimeFormat(tfMilliseconds);
+    EXPECT_EQ(player.Length(), 2000u);
+    player.SetTimeFormat(tfHMS);
+    EXPECT_EQ(player.Length(), PackHMS(0, 0, 2));
+    player.SetTimeFormat(tfMSF);
+    EXPECT_EQ(player.Error(), meBadTimeFormat);
+    EXPECT_EQ(player.TimeFormat(), tfHMS);
+
+    player.SetTimeFormat(tfFrames);
+    player.SetStartPos(15);
+    player.Play();
+    EXPECT_GE(player.Position(), 15u);
+    EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+    EXPECT_EQ(player.Position(), 30u);
+
+    Open(dtWaveAudio, Fixtures / "tone.wav"); // sound has no frames
+    EXPECT_EQ(player.TimeFormat(), tfMilliseconds);
+    player.SetTimeFormat(tfFrames);
+    EXPECT_EQ(player.Error(), meBadTimeFormat);
+    EXPECT_EQ(player.TrackLength(1), 1500u);
+    player.TrackLength(2);
+    EXPECT_EQ(player.Error(), meOutOfRange);
+}
+
+TEST_F(GstFileDeviceRealTimeTest, PositionsAdvanceWhilePlaying) {
+    folder.Write("tune.mid", MidiFile());
+    for (const auto& [type, file] : {std::pair{dtSequencer, folder.Path() / "tune.mid"},
+                                     std::pair{dtAutoSelect, Fixtures / "clip.mpg"}}) {
+        SCOPED_TRACE(file.string());
+        Open(type, file);
+        player.SetTimeFormat(tfMilliseconds);
+        player.Play();
+        WaitForPosition(player, 100);
+        const std::uint32_t early = player.Position();
+        WaitForPosition(player, early + 200);
+        EXPECT_GT(player.Position(), early);
+        EXPECT_LE(player.Position(), player.Length());
+        EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+    }
+}
+
+TEST_F(GstFileDeviceTest, AFailedOpenSaysWhy) {
+    folder.Write("empty.wav", "");
+    folder.Write("text.wav", "This is a text file and no sound at all.\n");
+    fs::copy_file(fs::path(MPEG_FIXTURES_DIR) / "tone.mp3", folder.Path() / "song.mid");
+    fs::copy_file(Fixtures / "tone.wav", folder.Path() / "tone.avi");
+    folder.Write("tune.wav", MidiFile());
+    fs::create_directory(folder.Path() / "folder.wav");
+    ASSERT_EQ(mkfifo((folder.Path() / "pipe.wav").c_str(), 0600), 0);
+    folder.Write("notes.xyz", MidiFile());
+    struct Case {
+        TMPDeviceTypes Type;
+        std::string File;
+        TMediaError Error;
+    } cases[] = {
+        {dtWaveAudio, "missing.wav", meFileNotFound},
+        {dtWaveAudio, "missing/tone.wav", meFileNotFound},
+        {dtWaveAudio, "folder.wav", meFileUnreadable},
+        {dtWaveAudio, "pipe.wav", meFileUnreadable}, // nobody writes: a read would wait forever
+        {dtWaveAudio, "empty.wav", meUnknownFormat},
+        {dtWaveAudio, "text.wav", meUnknownFormat},
+        {dtSequencer, "song.mid", meUnknownFormat},
+        {dtAutoSelect, "tone.avi", meUnknownFormat},
+        {dtWaveAudio, "tune.wav", meUnknownFormat},
+        {dtAutoSelect, "notes.xyz", meUnknownDevice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        try {
+            Open(c.Type, folder.Path() / c.File);
+            ADD_FAILURE() << "opened";
+        } catch (const EMediaError& error) {
+            EXPECT_EQ(error.Code, c.Error);
+            EXPECT_EQ(error.what(), MediaErrorText(c.Error));
+        }
+        EXPECT_FALSE(player.IsOpen());
+    }
+}
+
+TEST_F(GstFileDeviceTest, AnUnreadableFileIsRefused) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads every file";
+    }
+    fs::copy_file(Fixtures / "tone.wav", folder.Path() / "locked.wav");
+    fs::permissions(folder.Path() / "locked.wav", fs::perms::none);
+    std::unique_ptr<MediaDevice> device;
+    EXPECT_EQ(media.OpenDevice("waveaudio", (folder.Path() / "locked.wav").string(), device),
+              meFileUnreadable);
+}
+
+TEST_F(GstFileDeviceTest, MidiWithoutASynthesizerHasNoDecoder) {
+    gst_init(nullptr, nullptr);
+    GstPluginFeature* synth = gst_registry_lookup_feature(gst_registry_get(), "fluiddec");
+    ASSERT_NE(synth, nullptr);
+    gst_registry_remove_feature(gst_registry_get(), synth);
+    gst_object_unref(synth);
+    folder.Write("tune.mid", MidiFile());
+    std::unique_ptr<MediaDevice> device;
+    EXPECT_EQ(media.OpenDevice("sequencer", (folder.Path() / "tune.mid").string(), device),
+              meNoDecoder);
+}
+
+// Cut short, cut to its header, or with its middle overwritten: each file either is refused
+// as damaged or plays to wherever it ends.
+TEST_F(GstFileDeviceTest, DamagedFilesNeitherCrashNorHang) {
+    folder.Write("tune.mid", MidiFile());
+    for (const fs::path& source : {Fixtures / "tone.wav", folder.Path() / "tune.mid",
+                                   Fixtures / "clip.avi", Fixtures / "clip.mpg"}) {
+        const std::string whole = ReadAll(source);
+        std::string garbled = whole;
+        for (std::size_t i = garbled.size() / 4; i < garbled.size() * 3 / 4; ++i) {
+            garbled[i] = char(i * 7919 >> 3);
+        }
+        for (const std::string& content :
+             {whole.substr(0, whole.size() / 2), whole.substr(0, 40), garbled}) {
+            const fs::path damaged = folder.Path() / ("damaged" + source.extension().string());
+            folder.Write(damaged.filename(), content);
+            SCOPED_TRACE(source.filename().string() + ", " + std::to_string(content.size()) +
+                         " bytes");
+            try {
+                Open(dtAutoSelect, damaged);
+            } catch (const EMediaError& error) {
+                EXPECT_EQ(error.Code, meUnknownFormat);
+                continue;
+            }
+            player.Play();
+            EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+            player.Close();
+        }
+    }
+}
+
+TEST_F(GstFileDeviceTest, CommandStringsReachTheFileDevices) {
+    const std::string clip = (Fixtures / "clip.avi").string();
+    ASSERT_EQ(media.SendString("open \"" + clip + "\" alias clip"), meOk);
+    std::string answer;
+    EXPECT_EQ(media.SendString("status clip length", &answer), meOk);
+    EXPECT_EQ(answer, "30"); // frames, at 15 a second
+    EXPECT_EQ(media.SendString("set clip time format hms"), meOk);
+    EXPECT_EQ(media.SendString("status clip length", &answer), meOk);
+    EXPECT_EQ(answer, "00:00:02");
+    EXPECT_EQ(media.SendString("play clip from 00:00:01"), meOk);
+    EXPECT_EQ(media.SendString("status clip mode", &answer), meOk);
+    EXPECT_EQ(answer, "playing");
+    EXPECT_EQ(media.SendString("close clip"), meOk);
+    EXPECT_EQ(media.SendString("open waveaudio"), meMissingParameter);
+}
+
+// The video window on the test's X server: shown with the picture's size, titled with the
+// file's name, gone with the device.
+class GstVideoWindowTest : public GstFileDeviceTest {
+protected:
+    GstVideoWindowTest() {
+        if (!display_.empty()) {
+            setenv("DISPLAY", display_.c_str(), 1);
+            windows = XWindows::Open();
+        }
+    }
+
+    std::unique_ptr<XWindows> windows;
+};
+
+TEST_F(GstVideoWindowTest, VideoShowsInAWindowOfItsOwn) {
+    if (!windows) {
+        GTEST_SKIP() << "no display";
+    }
+    const fs::path clip = folder.Path() / "My clip.avi";
+    fs::copy_file(Fixtures / "clip.avi", clip);
+    Open(dtAVIVideo, clip);
+    EXPECT_EQ(windows->ViewableNamed("My clip.avi"), (std::vector<std::pair<int, int>>{{64, 48}}));
+    player.Play();
+    EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+    EXPECT_EQ(player.Position(), 30u);
+    player.Close();
+    EXPECT_TRUE(windows->ViewableNamed("My clip.avi").empty());
+}
+
+TEST_F(GstVideoWindowTest, ClosingTheWindowHidesItAndTheVideoPlaysOn) {
+    if (!windows) {
+        GTEST_SKIP() << "no display";
+    }
+    Open(dtAVIVideo, Fixtures / "clip.avi");
+    player.Play();
+    windows->RequestClose("clip.avi");
+    for (int i = 0; i < 100 && !windows->ViewableNamed("clip.avi").empty(); ++i) {
+        player.Mode(); // the device answers the desktop whenever it is asked anything
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(windows->ViewableNamed("clip.avi").empty());
+    EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+    EXPECT_EQ(player.Position(), 30u);
+}
+
+} // namespace
