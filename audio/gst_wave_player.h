@@ -1,4 +1,4 @@
-// Wave playback over a GStreamer playbin; part of the GStreamer library (audio/gstreamer.h).
+// Wave playback over a GStreamer playbin; part of the GStreamer library (platform/gstreamer.h).
 #pragma once
 
 #include "audio/wave_player.h"

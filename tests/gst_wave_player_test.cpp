@@ -1,4 +1,5 @@
-#include "audio/gstreamer.h"
+#include "audio/wave_player.h"
+#include "platform/gstreamer.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,7 +1,14 @@
-#include "audio/gstreamer.h"
 #include "platform/dynamic_library.h"
+#include "platform/gstreamer.h"
 
+#include <atomic>
 #include <dlfcn.h>
+
+namespace {
+
+std::atomic<const GStreamerModule*> firstLoaded = nullptr;
+
+} // namespace
 
 const GStreamerModule* LoadGStreamerModule(const std::string& path) {
     // Never closed: GStreamer keeps threads and type registrations that cannot be unloaded.
@@ -10,11 +17,16 @@ const GStreamerModule* LoadGStreamerModule(const std::string& path) {
         return nullptr;
     using Entry = const GStreamerModule* (*)();
     const auto entry = reinterpret_cast<Entry>(dlsym(handle, kGStreamerModuleEntry));
-    return entry ? entry() : nullptr;
+    const GStreamerModule* module = entry ? entry() : nullptr;
+    const GStreamerModule* none = nullptr;
+    if (module)
+        firstLoaded.compare_exchange_strong(none, module);
+    return module;
 }
 
 const GStreamerModule* EnsureGStreamer() {
     static const GStreamerModule* const module =
-        LoadGStreamerModule(ExecutableFolder() + kGStreamerModuleFile);
+        firstLoaded ? firstLoaded.load()
+                    : LoadGStreamerModule(ExecutableFolder() + kGStreamerModuleFile);
     return module;
 }
