@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimerEvent>
+#include <QWindow>
 
 namespace {
 
@@ -79,8 +82,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     move(kDesignedPosition.X, kDesignedPosition.Y); // until start-up decides
     SetUpTrayIcon();
 
-    connect(&timer1_, &QTimer::timeout, this, [this] { Tick(); });
-    timer1_.start(300);
+    timer1_.start(300, this);
     clock_.FormActivate();
     // The tray icon and dialogs must not end the program when the window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -90,6 +92,14 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
         if (!clock_.WMQueryEndSession())
             manager.cancel();
     });
+}
+
+void ClockWindow::ChoosePresentPath() {
+    // The window is small: its changed pixels travel more cheaply inside the drawing request
+    // than through shared memory, which makes the toolkit wait for the X server (a round trip
+    // that also wakes its X event thread) before it paints again.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
 ClockWindow::~ClockWindow() {
@@ -112,6 +122,13 @@ void ClockWindow::SetUpTrayIcon() {
                 }
             });
     trayIcon_.show();
+}
+
+void ClockWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == timer1_.timerId())
+        Tick();
+    else
+        QWidget::timerEvent(event);
 }
 
 void ClockWindow::Tick() {
@@ -147,8 +164,23 @@ void ClockWindow::DrawPanelBorder() {
 
 void ClockWindow::Present() {
     const QRegion drawn = CopyDrawnSurfaces();
-    presented_ += drawn;
-    update(drawn);
+    if (drawn.isEmpty())
+        return;
+    // Straight into the window's backing store and out to the screen, at once: no paint event,
+    // no posted update request waking the event loop again. A window that is not on screen
+    // shows nothing now; the expose that brings it back paints everything.
+    QWindow* const window = windowHandle();
+    QBackingStore* const store = backingStore();
+    if (!window || !store || !window->isExposed())
+        return;
+    store->beginPaint(drawn);
+    {
+        QPainter painter(store->paintDevice());
+        for (const QRect& area : drawn)
+            painter.drawImage(area, panel_, area);
+    }
+    store->endPaint();
+    store->flush(drawn, window);
 }
 
 QRegion ClockWindow::CopyDrawnSurfaces() {
@@ -160,13 +192,25 @@ QRegion ClockWindow::CopyDrawnSurfaces() {
         const QRect area = QRect(surface.Origin, QSize(canvas.Width(), canvas.Height()))
                                .intersected(panel_.rect());
         const auto pixels = canvas.Pixels();
+        // A redraw paints every segment again; only the pixels that differ need to be shown.
+        int left = area.right() + 1, right = area.left() - 1, top = area.bottom() + 1,
+            bottom = area.top() - 1;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(panel_.scanLine(y));
             const TColor* source = &pixels[std::size_t((y - surface.Origin.y()) * canvas.Width())];
-            for (int x = area.left(); x <= area.right(); ++x)
-                line[x] = ToQRgb(source[x - surface.Origin.x()]);
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = ToQRgb(source[x - surface.Origin.x()]);
+                if (line[x] == pixel)
+                    continue;
+                line[x] = pixel;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
         }
-        drawn += area;
+        if (left <= right)
+            drawn += QRect(QPoint(left, top), QPoint(right, bottom));
     }
     return drawn;
 }
@@ -366,7 +410,7 @@ void ClockWindow::SetTimerInterval(int milliseconds) {
     if (milliseconds <= 0)
         timer1_.stop();
     else
-        timer1_.start(milliseconds);
+        timer1_.start(milliseconds, this);
 }
 
 void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {

@@ -7,10 +7,10 @@
 
 #include <array>
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QRegion>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QWidget>
 
 class ClockWindow final : public QWidget, public WindowHost {
@@ -19,6 +19,8 @@ public:
     ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                 SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media);
     ~ClockWindow() override;
+    // Picks how the window's pixels reach the screen; call before the application is created.
+    static void ChoosePresentPath();
 
     TClock& Clock() { return clock_; }
     // The panel as it stands: every surface at its place, clipped to 160 x 75.
@@ -45,6 +47,7 @@ public:
     void ProcessMessages() override;
 
 protected:
+    void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,10 +66,11 @@ private:
     };
 
     void Tick();
-    // Copies the surfaces that were drawn on since the last call into the panel and schedules
-    // a repaint of just those areas.
+    // Copies the surfaces that were drawn on since the last call into the panel and shows the
+    // pixels that changed.
     void Present();
-    // Copies the surfaces drawn on since the last call into the panel; returns their areas.
+    // Copies the surfaces drawn on since the last call into the panel; returns the areas whose
+    // pixels changed.
     QRegion CopyDrawnSurfaces();
     void RepaintSurfaces();
     void DrawPanelBorder();
@@ -81,7 +85,7 @@ private:
 
     TClock clock_;
     std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them
-    QTimer timer1_;
+    QBasicTimer timer1_;              // a timer event straight to the window, without a signal
     QImage panel_;
     QSystemTrayIcon trayIcon_;
     bool repaintPending_ = false;

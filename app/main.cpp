@@ -40,13 +40,6 @@ bool ParseOptions(int argc, char* argv[], TOptions& options) {
     return true;
 }
 
-// Without a sound system the alerts stay silent rather than stopping the clock.
-class SilentWavePlayer final : public WavePlayer {
-public:
-    void PlayNoStop(const std::string&) override {}
-    bool IsPlaying() const override { return false; }
-};
-
 // Paints the window once at the current time and writes its 160 x 75 pixels to a PNG file.
 int Screenshot(ClockWindow& window, const char* file) {
     TClock& clock = window.Clock();
@@ -76,6 +69,7 @@ int main(int argc, char* argv[]) {
     if (options.Screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
+    ClockWindow::ChoosePresentPath();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
@@ -87,9 +81,7 @@ int main(int argc, char* argv[]) {
     TSpeakerDevices speaker = OpenSpeakerDevices();
     BleepInt bleep(speaker.Tone.get(), speaker.Ports.get(), SystemTicks(),
                    [] { QCoreApplication::processEvents(); });
-    std::unique_ptr<WavePlayer> wave = OpenWavePlayer();
-    if (!wave)
-        wave = std::make_unique<SilentWavePlayer>();
+    const std::unique_ptr<WavePlayer> wave = OpenWavePlayer();
     std::unique_ptr<SystemShutdown> shutdown = OpenLogindShutdown();
     AlsaMixer mixer;
 

@@ -1,5 +1,6 @@
 #include "audio/alsa_mixer.h"
 
+#include "audio/alsa_errors.h"
 #include "audio/line_short_name.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ struct AlsaMixer::State {
     }
 
     bool Open(const char* device) {
+        RouteAlsaErrorsToDebugOutput();
         if (snd_mixer_open(&Handle, 0) < 0) {
             Handle = nullptr;
             return false;

@@ -1,4 +1,4 @@
-#include "audio/wave_player.h"
+#include "audio/gst_wave_player.h"
 
 #include <atomic>
 #include <cmath>
@@ -170,9 +170,7 @@ GstElement* MakeAudioSink(const std::string& description) {
 
 } // namespace
 
-std::unique_ptr<WavePlayer> OpenWavePlayer(const std::string& audioSink) {
-    if (!gst_init_check(nullptr, nullptr, nullptr))
-        return nullptr;
+std::unique_ptr<WavePlayer> OpenGstWavePlayer(const std::string& audioSink) {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin)
         return nullptr;

@@ -1,3 +1,4 @@
+#include "audio/alsa_errors.h"
 #include "audio/tone_service.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ private:
     // The device starts only when told, so that the moment it starts is known.
     void Open() {
         openTried_ = true;
+        RouteAlsaErrorsToDebugOutput();
         if (snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             pcm_ = nullptr;
             return;

@@ -13,6 +13,7 @@ public:
     virtual bool IsPlaying() const = 0;
 };
 
-// Playback over GStreamer. `audioSink` is a pipeline description of the output (as for a bin
-// in a launch line); empty means the desktop's default audio output.
+// Playback over GStreamer, loaded at the first sound; where GStreamer cannot start, sounds are
+// dropped silently. `audioSink` is a pipeline description of the output (as for a bin in a
+// launch line); empty means the desktop's default audio output.
 std::unique_ptr<WavePlayer> OpenWavePlayer(const std::string& audioSink = {});

@@ -3,6 +3,7 @@
 //   cd_bench_player DISC.cue [TRACK]
 #include "media/cd_audio_device.h"
 #include "media/media_device.h"
+#include "platform/gstreamer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: %s DISC.cue [TRACK]\n", argv[0]);
         return 2;
+    }
+    if (LoadGStreamerModule(GSTREAMER_MODULE) == nullptr) {
+        std::fprintf(stderr, "GStreamer cannot start\n");
+        return 1;
     }
     auto driver = std::make_shared<CdAudioDriver>();
     driver->SetImage(argv[1]);

@@ -1,43 +1,86 @@
 #!/usr/bin/env bash
-# Idle cost of the running clock against a reference digital clock on the same X server:
-# CPU time and resident memory of each process over the same idle period.
+# Idle cost of the clock beside two reference X clocks, `dclock -seconds` (redraws once a
+# second) and `xclock -digital -update 1`, each on an X server of its own, all started together
+# and measured over the same idle period: the program's own CPU, its X server's CPU, wake-ups
+# per second, proportional memory (PSS) and the time from start to its first mapped window.
+# A last line, tick_floor, is a bare loop that wakes every 300 ms and does nothing: the least
+# any program with the clock's 300 ms tick can cost (it has no window).
 #   bench/idle_cost.sh [BUILD_DIR] [SECONDS]
-# Needs an X display; without one it starts itself under xvfb-run.
 set -euo pipefail
-build=${1:-build}
+build=$(realpath "${1:-build}")
 seconds=${2:-60}
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" "$seconds"
-fi
 
-cpu_ticks() { # user + system clock ticks of a process
-    awk '{ print $14 + $15 }' "/proc/$1/stat"
+now_ns() { date +%s%N; }
+cpu_ns() { # CPU time of all the threads of a process
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
 }
-rss_kib() {
-    awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"
+sleeps() { # how often the threads of a process went to sleep (and so woke again)
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^voluntary_ctxt_switches/ { s += $2 } END { printf "%d\n", s }'
 }
+pss_kib() { awk '/^Pss:/ { print $2 }' /proc/"$1"/smaps_rollup; }
 
 workdir=$(mktemp -d)
-trap 'kill $clock $xclock 2>/dev/null || true; rm -rf "$workdir"' EXIT
-(cd "$workdir" && exec "$OLDPWD/$build/app/chronella") &
-clock=$!
-xclock -digital -update 1 &
-xclock=$!
-sleep 3 # let both settle after start-up
-clock_start=$(cpu_ticks $clock)
-xclock_start=$(cpu_ticks $xclock)
-sleep "$seconds"
-clock_cpu=$(($(cpu_ticks $clock) - clock_start))
-xclock_cpu=$(($(cpu_ticks $xclock) - xclock_start))
-clock_rss=$(rss_kib $clock)
-xclock_rss=$(rss_kib $xclock)
-hz=$(getconf CLK_TCK)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$workdir"
+}
+trap cleanup EXIT
 
-awk -v c="$clock_cpu" -v x="$xclock_cpu" -v cr="$clock_rss" -v xr="$xclock_rss" \
-    -v hz="$hz" -v s="$seconds" 'BEGIN {
-    printf "idle %d s          CPU seconds   resident KiB\n", s
-    printf "chronella          %8.2f      %8d\n", c / hz, cr
-    printf "xclock -digital    %8.2f      %8d\n", x / hz, xr
-    printf "ratio chronella/xclock: CPU %s, memory %.2f\n",
-        (x > 0 ? sprintf("%.2f", c / x) : "n/a (reference used no measurable CPU)"), cr / xr
-}'
+names=()
+declare -A server client started
+# Starts an X server of its own for NAME and the program on it, with a watcher that stamps the
+# first window mapped on that server.
+run() {
+    local name=$1
+    shift
+    names+=("$name")
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/$name.display" \
+        >/dev/null 2>&1 &
+    server[$name]=$!
+    pids+=($!)
+    until [ -s "$workdir/$name.display" ]; do sleep 0.05; done
+    local display=:$(head -1 "$workdir/$name.display")
+    stdbuf -oL xev -display "$display" -root -event substructure >"$workdir/$name.events" 2>/dev/null &
+    pids+=($!)
+    (until grep -q MapNotify "$workdir/$name.events" 2>/dev/null; do sleep 0.002; done
+     now_ns >"$workdir/$name.mapped") &
+    pids+=($!)
+    sleep 0.5 # the watcher listens before the program starts
+    mkdir -p "$workdir/$name.home"
+    started[$name]=$(now_ns)
+    (cd "$workdir/$name.home" && DISPLAY=$display exec "$@" >/dev/null 2>&1) &
+    client[$name]=$!
+    pids+=($!)
+}
+
+run chronella "$build/app/chronella"
+run dclock dclock -seconds -geometry 160x75
+run xclock xclock -digital -update 1
+run tick_floor "$build/bench/tick_floor"
+
+sleep 5 # let everything settle after start-up
+declare -A cpu0 xcpu0 sleeps0
+for n in "${names[@]}"; do
+    cpu0[$n]=$(cpu_ns "${client[$n]}")
+    xcpu0[$n]=$(cpu_ns "${server[$n]}")
+    sleeps0[$n]=$(sleeps "${client[$n]}")
+done
+sleep "$seconds"
+
+printf 'idle %d s        own CPU ms  X server CPU ms  wake-ups/s  PSS KiB  start to mapped ms\n' \
+    "$seconds"
+for n in "${names[@]}"; do
+    cpu=$(($(cpu_ns "${client[$n]}") - cpu0[$n]))
+    xcpu=$(($(cpu_ns "${server[$n]}") - xcpu0[$n]))
+    wakes=$(($(sleeps "${client[$n]}") - sleeps0[$n]))
+    mapped=$(cat "$workdir/$n.mapped" 2>/dev/null || echo)
+    awk -v n="$n" -v c="$cpu" -v x="$xcpu" -v w="$wakes" -v s="$seconds" \
+        -v p="$(pss_kib "${client[$n]}")" -v m="${mapped:+$(((mapped - started[$n]) / 1000))}" '
+    BEGIN {
+        printf "%-15s %11.1f %16.1f %11.2f %8d %19s\n", n, c / 1e6, x / 1e6, w / s, p,
+            m == "" ? "-" : sprintf("%.1f", m / 1e3)
+    }'
+done

@@ -30,23 +30,6 @@ constexpr gint64 OutputPiece = 1'000'000;
 // it up, so that no file can hang the program.
 constexpr GstClockTime OpenTimeLimit = 20 * GST_SECOND;
 
-struct FileType {
-    std::string Name;
-    std::vector<std::string> Extensions;
-    std::vector<std::string_view> Contents; // media types of the files it plays
-    bool Video;
-};
-
-const std::vector<FileType>& FileTypes() {
-    static const std::vector<FileType> types = {
-        {"waveaudio", {"wav"}, {"audio/x-wav", "audio/x-rf64"}, false},
-        {"sequencer", {"mid", "rmi"}, {"audio/midi", "audio/riff-midi"}, false},
-        {"avivideo", {"avi"}, {"video/x-msvideo"}, true},
-        {"mpegvideo", {"mpg", "mpeg", "dat"}, {"video/mpeg", "video/mpegts", "video/x-cdxa"}, true},
-    };
-    return types;
-}
-
 std::string BaseName(const std::string& fileName) {
     return fileName.substr(fileName.rfind('/') + 1); // npos + 1 is 0
 }
@@ -391,12 +374,6 @@ private:
 };
 
 TMediaError FileDriver::Open(const std::string& fileName, std::unique_ptr<MediaDevice>& device) {
-    if (fileName.empty()) {
-        return meMissingParameter;
-    }
-    if (!gst_init_check(nullptr, nullptr, nullptr)) {
-        return meNoDevice;
-    }
     std::string content;
     if (const auto error = ReadMediaFileType(fileName, content)) {
         return error;
@@ -454,8 +431,6 @@ GstElement* FileDriver::VideoSink(const std::string& fileName,
 
 } // namespace
 
-void AddFileDrivers(MediaSystem& system, const std::string& audioSink) {
-    for (const FileType& type : FileTypes()) {
-        system.AddDriver(type.Name, std::make_shared<FileDriver>(type, audioSink), type.Extensions);
-    }
+std::unique_ptr<MediaDriver> OpenGstFileDriver(const FileType& type, const std::string& audioSink) {
+    return std::make_unique<FileDriver>(type, audioSink);
 }

@@ -1,13 +1,13 @@
-// The file device types over GStreamer: "waveaudio" (.wav), "sequencer" (.mid, .rmi, played by
-// a General MIDI synthesizer), "avivideo" (.avi) and "mpegvideo" (.mpg, .mpeg, .dat). A device
-// plays one file, and refuses a file whose content is not of its kind. Video shows in a window of
-// the device's own, titled with the file name; without a display it is decoded and dropped.
+// The file devices over GStreamer, part of the GStreamer library (platform/gstreamer.h). Video
+// shows in a window of the device's own, titled with the file name; without a display it is
+// decoded and dropped.
 #pragma once
 
-#include "media/media_device.h"
+#include "media/file_drivers.h"
+#include "media/media_driver.h"
 
+#include <memory>
 #include <string>
 
-// Registers the four types with their extensions. audioSink: the sound output as a GStreamer
-// bin description (as in a launch line); empty for the desktop's default output.
-void AddFileDrivers(MediaSystem& system, const std::string& audioSink = {});
+// Needs GStreamer initialised. The driver of `type`, as registered by AddFileDrivers.
+std::unique_ptr<MediaDriver> OpenGstFileDriver(const FileType& type, const std::string& audioSink);

@@ -1,5 +1,5 @@
 #include "media/cd_audio_device.h"
-#include "media/gst_file_device.h"
+#include "media/file_drivers.h"
 #include "media/media_device.h"
 
 namespace {

@@ -22,7 +22,7 @@ packages=(
     # file devices: MIDI synthesis with a General MIDI soundfont, MPEG video, the video window
     gstreamer1.0-plugins-bad fluid-soundfont-gm gstreamer1.0-libav gstreamer1.0-x libx11-dev
     # headless test tools: X server, input driving, sound server, fixtures, reference clock
-    xvfb xauth xdotool x11-apps pulseaudio pulseaudio-utils lame sox mpg123 dbus twolame
+    xvfb xauth xdotool x11-apps dclock pulseaudio pulseaudio-utils lame sox mpg123 dbus twolame
     gstreamer1.0-tools
     # a small window manager that minimises and restores windows under Xvfb
     twm

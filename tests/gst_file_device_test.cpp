@@ -1,6 +1,6 @@
 // The file device types against real GStreamer: fixtures made by the build (sox, GStreamer's
 // encoders) and by the test (a MIDI file), sound recorded by a sink that writes raw samples.
-#include "media/gst_file_device.h"
+#include "media/file_drivers.h"
 #include "media/media_command.h"
 #include "media/media_device.h"
 #include "media/media_time.h"

@@ -1,4 +1,5 @@
 #include "audio/wave_player.h"
+#include "platform/gstreamer.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -59,12 +60,19 @@ protected:
     }
     ~GstWavePlayerTest() override { fs::remove_all(dir); }
 
+    // The player from the GStreamer library the program loads.
+    static std::unique_ptr<WavePlayer> OpenLoaded(const std::string& audioSink) {
+        const GStreamerModule* gstreamer = LoadGStreamerModule(GSTREAMER_MODULE);
+        if (!gstreamer)
+            return nullptr;
+        return gstreamer->OpenWavePlayer(audioSink);
+    }
     // Everything the player plays is appended to one raw file.
     std::unique_ptr<WavePlayer> OpenCapturing() {
-        return OpenWavePlayer("audioconvert ! audioresample ! "
-                              "audio/x-raw,format=S16LE,rate=8000,channels=1 ! "
-                              "filesink append=true location=" +
-                              (dir / "out.raw").string());
+        return OpenLoaded("audioconvert ! audioresample ! "
+                          "audio/x-raw,format=S16LE,rate=8000,channels=1 ! "
+                          "filesink append=true location=" +
+                          (dir / "out.raw").string());
     }
     Samples Captured() const {
         std::ifstream in(dir / "out.raw", std::ios::binary);
@@ -152,7 +160,7 @@ TEST_F(GstWavePlayerTest, FilesThatCannotBePlayedGiveTheChime) {
 
 TEST_F(GstWavePlayerTest, FailingOutputLeavesThePlayerReady) {
     WriteWave(dir / "tone.wav", Tone(800, 7000));
-    auto player = OpenWavePlayer("fakesink state-error=ready-to-paused");
+    auto player = OpenLoaded("fakesink state-error=ready-to-paused");
     ASSERT_NE(player, nullptr);
     for (int i = 0; i < 2; ++i) {
         player->PlayNoStop((dir / "tone.wav").string());
@@ -163,7 +171,7 @@ TEST_F(GstWavePlayerTest, FailingOutputLeavesThePlayerReady) {
 
 TEST_F(GstWavePlayerTest, ClosingWhilePlayingDoesNotWaitForTheEnd) {
     WriteWave(dir / "long.wav", Tone(8000 * 600, 5000));
-    auto player = OpenWavePlayer("fakesink sync=true");
+    auto player = OpenLoaded("fakesink sync=true");
     player->PlayNoStop((dir / "long.wav").string());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     player.reset(); // would take ten minutes if it waited for the sound

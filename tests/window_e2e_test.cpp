@@ -256,6 +256,17 @@ TEST_F(RunningClock, TerminationSignalClosesTheWindowCleanly) {
     EXPECT_EQ(chronella.exitCode(), 0);
 }
 
+// GStreamer waits for the first sound, and ALSA's own complaints about a machine without sound
+// go to the debug output, not to the user's terminal.
+TEST_F(RunningClock, AnIdleClockLoadsNoMediaFrameworkAndPrintsNoAlsaLines) {
+    QFile maps(QString("/proc/%1/maps").arg(chronella.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("libgst")) << "GStreamer is mapped";
+    EXPECT_FALSE(mapped.contains("gstreamer_media.so"));
+    EXPECT_FALSE(chronella.readAllStandardError().contains("ALSA lib"));
+}
+
 // The clock started with TZ naming a zone file of the test's, which the test then replaces.
 class RunningClockInAZone : public RunningClock {
 protected:
