@@ -1,5 +1,6 @@
 #include "media/gst_cd_audio_stream.h"
 
+#include "media/gst_audio_sink.h"
 #include "media/media_time.h"
 
 #include <algorithm>
@@ -31,16 +32,6 @@ void SetSinkBuffers(GstBin*, GstBin*, GstElement* element, gpointer) {
     }
 }
 
-GstElement* MakeSink(const std::string& description) {
-    if (description.empty()) {
-        return gst_element_factory_make("autoaudiosink", nullptr);
-    }
-    GError* error = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
-    g_clear_error(&error);
-    return sink;
-}
-
 // appsrc ! audioconvert ! audioresample ! sink, in the disc's sample format; the converters
 // pass the samples through untouched when the sink takes them as they are.
 GstElement* MakePipeline(const std::string& sinkDescription) {
@@ -48,7 +39,7 @@ GstElement* MakePipeline(const std::string& sinkDescription) {
     GstElement* source = gst_element_factory_make("appsrc", "source");
     GstElement* convert = gst_element_factory_make("audioconvert", nullptr);
     GstElement* resample = gst_element_factory_make("audioresample", nullptr);
-    GstElement* sink = MakeSink(sinkDescription);
+    GstElement* sink = MakeAudioSink(sinkDescription);
     for (GstElement* element : {source, convert, resample, sink}) {
         if (element == nullptr) {
             for (GstElement* made : {pipeline, source, convert, resample, sink}) {

@@ -1,5 +1,6 @@
 #include "media/gst_file_device.h"
 
+#include "media/gst_audio_sink.h"
 #include "media/media_driver.h"
 #include "media/media_file_type.h"
 #include "media/media_time.h"
@@ -32,16 +33,6 @@ constexpr GstClockTime OpenTimeLimit = 20 * GST_SECOND;
 
 std::string BaseName(const std::string& fileName) {
     return fileName.substr(fileName.rfind('/') + 1); // npos + 1 is 0
-}
-
-GstElement* MakeAudioSink(const std::string& description) {
-    if (description.empty()) {
-        return gst_element_factory_make("autoaudiosink", nullptr);
-    }
-    GError* error = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
-    g_clear_error(&error);
-    return sink;
 }
 
 void SetUpOutput(GstElement*, GstElement* element, gpointer) {
