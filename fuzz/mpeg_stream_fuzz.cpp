@@ -87,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool part = (flags & 8) != 0;
     FUZZ_CHECK(SetOutputDevice(MPEG_OUTPUT_WAV, library.Wav.c_str()) == 0);
     MpegBool ended = 0;
-    if (Play(part ? length / 4 : 0, part ? length * 3 / 4 : 0, &ended) == 0) {
+    // An estimated length may be days long: three quarters of it in 64 bits.
+    const auto threeQuarters = static_cast<std::int32_t>(std::int64_t{length} * 3 / 4);
+    if (Play(part ? length / 4 : 0, part ? threeQuarters : 0, &ended) == 0) {
         while (std::atomic_ref<MpegBool>(ended).load() == 0) {
             FUZZ_CHECK(GetCurrentPos() >= 0 && GetCurrentPos() <= GetLength());
             std::this_thread::sleep_for(std::chrono::microseconds(200));
