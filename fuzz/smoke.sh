@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the fuzz build for 20 seconds over its seeds, one after another, and
 # fails when any of them finds something. New inputs are thrown away; findings are kept in
-# BUILD/fuzz/findings.
+# BUILD/fuzz/findings. The mutations start from a fixed seed, so a test run repeats the last one's
+# inputs (as far as 20 s reach) and fails only on what the code, not chance, brings.
 #   fuzz/smoke.sh BUILD
 set -uo pipefail
 source "$(dirname "$0")/targets.sh"
@@ -11,7 +12,7 @@ trap 'rm -rf "$corpus"' EXIT
 failed=()
 for target in "${fuzz_targets[@]}"; do
     echo "== $target"
-    if ! run_fuzz "$build" "$target" 20 "$corpus/$target" "$build/fuzz/findings" \
+    if ! run_fuzz "$build" "$target" 20 "$corpus/$target" "$build/fuzz/findings" -seed=1 \
         >"$corpus/$target.log" 2>&1; then
         tail -n 60 "$corpus/$target.log"
         failed+=("$target")
