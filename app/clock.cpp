@@ -7,7 +7,7 @@ TClock::TClock(TClockServices services)
       Stopwatch1(PopupMenu1.Add("Stopwatch", [this] { Stopwatch1Click(); })),
       Timer2(PopupMenu1.Add("Timer", [this] { Timer2Click(); })),
       CDPlayer1(PopupMenu1.Add("CD Player", [this] { CDPlayer1Click(); })),
-      Player(PopupMenu1.Add("Media Player", [this] { media_.PlayerClick(); })),
+      Player(PopupMenu1.Add("Media Player", [this] { PlayerClick(); })),
       N1(PopupMenu1.Add("-")), Options1(PopupMenu1.Add("Options", [this] { optionbutonClick(); })),
       EditEvents1(PopupMenu1.Add("Edit Events", [this] { EditEvents1Click(); })),
       Exit1(PopupMenu1.Add("Exit", [this] { Exit1Click(); })), services_(services) {

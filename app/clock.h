@@ -13,8 +13,11 @@
 #include "media/media_device.h"
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
+#include "platform/ui_timer.h"
 #include "players/cd_player.h"
 #include "players/cd_player_host.h"
+#include "players/media_player_host.h"
+#include "players/mpeg_play.h"
 #include "players/playlist_player.h"
 #include "players/random.h"
 #include "settings/settings_model.h"
@@ -29,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 class BleepInt;
 class ClockSource;
@@ -53,9 +57,13 @@ struct TClockServices {
     SystemShutdown& Shutdown;
     Mixer& AudioMixer;
     MediaSystem& Media;
+    UiTimerFactory MakeTimer; // timers on the window's event loop
 };
 
-class TClock : private TimekeepingHost, private ButtonBarHost, private CDPlayerHost {
+class TClock : private TimekeepingHost,
+               private ButtonBarHost,
+               private CDPlayerHost,
+               private MediaPlayerHost {
 public:
     explicit TClock(TClockServices services);
     TClock(const TClock&) = delete;
@@ -106,7 +114,7 @@ public:
 
     // ---- Companion libraries ----
     void optionbutonClick();
-    void RunPlaylistEditor();
+    void RunPlaylistEditor() override;
     void EditEvents1Click();
     // Loads the library, calls its entry with no arguments and releases it again. `afterCall`
     // runs between the call and the release. A library or entry that is missing is not called:
@@ -143,7 +151,7 @@ public:
     void DrawAlarmSymbol(bool on) override;
     void DrawSmallDisplay(TClockTime time, std::uint8_t style) override;
     void UpdateModeLabels() override;
-    void UpdateShutdownSymbol();
+    void UpdateShutdownSymbol() override;
     void plochaPaint();
 
     // ---- Button bar ----
@@ -193,6 +201,8 @@ public:
     // ---- CD player and media player ----
     // The "CD Player" menu item; a device that cannot be opened is reported in the message box.
     void CDPlayer1Click();
+    // The "Media Player" menu item; errors of the players are reported in the message box.
+    void PlayerClick();
     TCDPlayer& CDPlayer() { return cd_; }
     const TCDPlayer& CDPlayer() const { return cd_; }
     TPlaylistPlayer& MediaPlayer() { return media_; }
@@ -208,6 +218,14 @@ private:
     void DisableCDPlayerItem() override;
     void EnterCDPlayerMode() override;
     void RequestShutdown() override;
+    void EndMediaPlayback() override;
+    // What the media player asks of the window (app/media_player_mode.cpp).
+    bool InMediaPlayerMode() const override;
+    void PrepareMediaPlayerMode() override;
+    void EnterMediaPlayerMode() override;
+    void ShowTrackCaption(std::string_view caption) override;
+    // Runs a player's handler; an error it raises is shown in the message box.
+    void ReportingErrors(const std::function<void()>& handler);
     void DrawModeDisplay(TClockTime now);
 
     TClockServices services_;
@@ -223,5 +241,6 @@ private:
     TMediaPlayer player_{services_.Media};
     TRandom random_;
     TCDPlayer cd_{services_.Media, player_, random_, *this};
-    TPlaylistPlayer media_{services_.Media};
+    TMPEGPlayer mpeg_{services_.MakeTimer}; // MP3 and MP2 files
+    TPlaylistPlayer media_{player_, mpeg_, random_, *this};
 };

@@ -65,7 +65,7 @@ TMouseButton ToMouseButton(Qt::MouseButton button) {
 
 ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                          SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media)
-    : clock_({clock, *this, bleep, wave, shutdown, mixer, media}),
+    : clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer}),
       surfaces_{{{&clock_.Face().Surface(), {0, 0}},
                  {&clock_.SecondaryDisplay().ModeLabel().Surface, {5, 33}},
                  {&clock_.SecondaryDisplay().TrackLabel().Surface, {5, 43}},

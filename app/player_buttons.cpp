@@ -1,5 +1,5 @@
 // The six player buttons, shared by the CD Player and Media Player modes: each goes to the
-// current mode's player.
+// current mode's player. An error the media player raises is shown in the message box.
 #include "app/clock.h"
 
 namespace {
@@ -15,30 +15,36 @@ template <typename CD, typename Media> void ToPlayer(TClockMode mode, CD&& cd, M
 
 void TClock::ejectbuttonClick() {
     ToPlayer(
-        CurrentMode, [&] { cd_.ejectbuttonClick(); }, [&] { media_.ejectbuttonClick(); });
+        CurrentMode, [&] { cd_.ejectbuttonClick(); },
+        [&] { ReportingErrors([this] { media_.ejectbuttonClick(); }); });
 }
 
 void TClock::playbuttonClick() {
     ToPlayer(
-        CurrentMode, [&] { cd_.playbuttonClick(); }, [&] { media_.playbuttonClick(); });
+        CurrentMode, [&] { cd_.playbuttonClick(); },
+        [&] { ReportingErrors([this] { media_.playbuttonClick(); }); });
 }
 
 void TClock::stopbuttonClick() {
     ToPlayer(
-        CurrentMode, [&] { cd_.stopbuttonClick(); }, [&] { media_.stopbuttonClick(); });
+        CurrentMode, [&] { cd_.stopbuttonClick(); },
+        [&] { ReportingErrors([this] { media_.stopbuttonClick(); }); });
 }
 
 void TClock::prevbuttonClick() {
     ToPlayer(
-        CurrentMode, [&] { cd_.prevbuttonClick(); }, [&] { media_.prevbuttonClick(); });
+        CurrentMode, [&] { cd_.prevbuttonClick(); },
+        [&] { ReportingErrors([this] { media_.prevbuttonClick(); }); });
 }
 
 void TClock::pausebuttonClick() {
     ToPlayer(
-        CurrentMode, [&] { cd_.pausebuttonClick(); }, [&] { media_.pausebuttonClick(); });
+        CurrentMode, [&] { cd_.pausebuttonClick(); },
+        [&] { ReportingErrors([this] { media_.pausebuttonClick(); }); });
 }
 
 void TClock::nextbuttonClick() {
     ToPlayer(
-        CurrentMode, [&] { cd_.nextbuttonClick(); }, [&] { media_.nextbuttonClick(); });
+        CurrentMode, [&] { cd_.nextbuttonClick(); },
+        [&] { ReportingErrors([this] { media_.nextbuttonClick(); }); });
 }

@@ -23,7 +23,7 @@ void TClock::FormActivate() {
     else if (startWith == "CD Player" && cd_.CDAvailable())
         CDPlayer1Click();
     else if (startWith == "Media Player")
-        media_.PlayerClick();
+        PlayerClick();
 
     FaceUpdatesEnabled = true;
     if (WindowCentred)

@@ -50,7 +50,7 @@ void TClock::SlowTick() {
         alarm_.RunDueEvents();
     if (cd_.CDPlayState() != 0)
         cd_.FollowCDPlayback();
-    media_.FollowMediaPlayback();
+    ReportingErrors([this] { media_.FollowMediaPlayback(); });
     if (CurrentMode == cmCDPlayer)
         cd_.RefreshCDMode();
     else if (CurrentMode == cmMediaPlayer)

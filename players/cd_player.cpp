@@ -38,6 +38,7 @@ void TCDPlayer::CDPlayer1Click() {
         return;
     }
     host_.PrepareCDPlayerMode();
+    host_.EndMediaPlayback();
     player_.DeviceType = dtCDAudio;
     player_.Shareable = true;
     player_.FileName.clear();

@@ -11,6 +11,8 @@ public:
     virtual bool InCDPlayerMode() const = 0;
     // Entering the mode: the button bar shows the player buttons.
     virtual void PrepareCDPlayerMode() = 0;
+    // Entering the mode ends the media player's playback and unloads its decoder.
+    virtual void EndMediaPlayback() = 0;
     // The device could not be opened: the mode is not offered any more.
     virtual void DisableCDPlayerItem() = 0;
     // The mode is the CD Player's: menu check, labels and shut-down symbol.

@@ -20,6 +20,20 @@ void TPlaylistPlayer::pausebuttonClick() {}
 
 void TPlaylistPlayer::nextbuttonClick() {}
 
+void TPlaylistPlayer::ReleaseForCDPlayer(bool) {}
+
+void TPlaylistPlayer::ReloadPlaylist() {}
+
+void TPlaylistPlayer::ShufflePlaylist() {}
+
+void TPlaylistPlayer::PlayListFile(const std::string&) {}
+
+void TPlaylistPlayer::PlaySingleFile(const std::string&) {}
+
+TMediaKind TPlaylistPlayer::MediaKindOfCurrentFile() const {
+    return mkUnknown;
+}
+
 void TPlaylistPlayer::ApplySettings(const TMediaPlayerSettings& media, const TAudioSettings& audio,
                                     const TVideoSettings& video) {
     MediaSettings_ = media;

@@ -1,6 +1,7 @@
 // The media player and its playlist: the files in play order, the current entry, and the
-// handlers of the Media Player mode and its six buttons. The handlers are still empty; the media
-// player issue fills them.
+// handlers of the Media Player mode and its six buttons. MP3 and MP2 entries play through the
+// MPEG player component, the other kinds through the media player component shared with the CD
+// player. The list plays on in the clock modes; the slow tick follows it.
 #pragma once
 
 #include "settings/settings_model.h"
@@ -10,29 +11,61 @@
 #include <string_view>
 #include <vector>
 
-class MediaSystem;
+class MediaPlayerHost;
+class TMediaPlayer;
+class TMPEGPlayer;
+class TRandom;
+
+// The kind of an entry, by the extension of its file name.
+enum TMediaKind : std::uint8_t {
+    mkUnknown = 0,
+    mkWave = 1,
+    mkMpegAudio = 2,
+    mkVideo = 3,
+    mkMpegVideo = 4,
+    mkMidi = 5,
+    mkCDTrack = 6,
+};
 
 class TPlaylistPlayer {
 public:
-    explicit TPlaylistPlayer(MediaSystem& media) : media_(media) {}
+    // The player component is shared with the CD player, the random numbers with its shuffle.
+    TPlaylistPlayer(TMediaPlayer& player, TMPEGPlayer& mpeg, TRandom& random, MediaPlayerHost& host)
+        : player_(player), mpeg_(mpeg), random_(random), host_(host) {}
     TPlaylistPlayer(const TPlaylistPlayer&) = delete;
     TPlaylistPlayer& operator=(const TPlaylistPlayer&) = delete;
 
-    // The mode menu's "Media Player" item.
+    // The mode menu's "Media Player" item. Errors of the media player component (EMediaError)
+    // and of the MPEG player (TMPEGError) pass to the caller here and in every handler below.
     void PlayerClick();
-    // The slow tick: follows the file while it plays, and refreshes the mode's displays.
+    // The slow tick: follows the file while it plays (any mode), and refreshes the mode's
+    // displays (Media Player mode only).
     void FollowMediaPlayback();
     void RefreshMediaMode();
-    // Another mode takes over the window.
+    // A clock mode takes over the window.
     void ReleaseMediaPlayer();
+    // The CD Player mode takes over: media playback ends and the decoder is unloaded.
+    // `fromMediaMode` tells whether the Media Player mode was the one left.
+    void ReleaseForCDPlayer(bool fromMediaMode);
 
-    // The player buttons in the Media Player mode.
+    // The player buttons in the Media Player mode; play and next also while a list plays
+    // behind another mode.
     void ejectbuttonClick();
     void playbuttonClick();
     void stopbuttonClick();
     void prevbuttonClick();
     void pausebuttonClick();
     void nextbuttonClick();
+
+    // Replaces the list with the lines of "playlist.tmp" in the current folder, shuffled when
+    // the settings say so; a missing file leaves the list as it was.
+    void ReloadPlaylist();
+    void ShufflePlaylist();
+    // Remote control: plays the entries of a list file (relative ones taken from the list's
+    // folder), or one file inserted at the current entry and played alone. A list file that
+    // cannot be read raises std::runtime_error with the reason.
+    void PlayListFile(const std::string& path);
+    void PlaySingleFile(const std::string& path);
 
     // Sections "Media Player", "Audio" and "Video".
     void ApplySettings(const TMediaPlayerSettings& media, const TAudioSettings& audio,
@@ -43,16 +76,23 @@ public:
 
     const std::vector<std::string>& Playlist() const { return Playlist_; }
     std::uint16_t MediaIndex() const { return MediaIndex_; }
+    // 0 idle; 1 stopped with the file still open; 2 playing one file handed over by remote
+    // control; 3 playing the list.
     std::uint8_t MediaPlayState() const { return MediaPlayState_; }
+    bool DecoderLoaded() const { return DecoderLoaded_; }
     // The current entry's file name without its folder and extension; "No file(s)" for an
     // empty list. Refers into the playlist.
     std::string_view CurrentMediaFileName() const;
+    TMediaKind MediaKindOfCurrentFile() const;
 
 private:
     // Tests arrange a playlist and a position (tests/players_peer.h).
     friend struct PlayersPeer;
 
-    MediaSystem& media_;
+    TMediaPlayer& player_;
+    TMPEGPlayer& mpeg_;
+    TRandom& random_;
+    MediaPlayerHost& host_;
     TMediaPlayerSettings MediaSettings_;
     TAudioSettings AudioSettings_;
     TVideoSettings VideoSettings_;
@@ -60,4 +100,7 @@ private:
     std::vector<std::string> Playlist_; // file paths in play order
     std::uint16_t MediaIndex_ = 0;      // current entry, 0-based
     std::uint8_t MediaPlayState_ = 0;
+    std::uint8_t MediaRepeatPass_ = 0; // complete passes in the current run
+    bool DecoderLoaded_ = false;
+    std::uint16_t DecoderEndCountdown_ = 3; // slow ticks to wait once an MP3 has ended
 };

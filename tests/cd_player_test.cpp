@@ -21,10 +21,12 @@ struct FakeHost final : CDPlayerHost {
     bool CDMode = false;
     int LabelUpdates = 0;
     int Shutdowns = 0;
+    int MediaEnded = 0;
     std::vector<TClockTime> Shown;
 
     bool InCDPlayerMode() const override { return CDMode; }
     void PrepareCDPlayerMode() override {}
+    void EndMediaPlayback() override { ++MediaEnded; }
     void DisableCDPlayerItem() override {}
     void EnterCDPlayerMode() override { CDMode = true; }
     void DrawSmallDisplay(TClockTime time, std::uint8_t style) override {

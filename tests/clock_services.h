@@ -1,6 +1,6 @@
 // A TClock's outside services as stand-ins: a clock the test sets, a window that records, a
-// recording tone service and wave player, a shut-down that only counts, a mixer in memory and a
-// media system with no devices.
+// recording tone service and wave player, a shut-down that only counts, a mixer in memory, a
+// media system with no devices and timers that only fire when a test says so.
 #pragma once
 
 #include "app/clock.h"
@@ -8,6 +8,7 @@
 #include "tests/fake_alert_services.h"
 #include "tests/fake_clock.h"
 #include "tests/fake_mixer.h"
+#include "tests/fake_ui_timer.h"
 #include "tests/fake_window_host.h"
 #include "timekeeping/bleep_int.h"
 
@@ -22,5 +23,7 @@ struct ClockServicesFixture {
     FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
     MediaSystem media;
 
-    TClockServices Services() { return {clock, host, bleep, wave, shutdown, mixer, media}; }
+    TClockServices Services() {
+        return {clock, host, bleep, wave, shutdown, mixer, media, FakeTimer::Make};
+    }
 };

@@ -2,6 +2,7 @@
 // order, the errors it raises, and its state rules. The test executable lies in the stand-in's
 // folder, while the real library is on the system's search path.
 #include "players/mpeg_play.h"
+#include "tests/fake_ui_timer.h"
 
 #include <dlfcn.h>
 #include <functional>
@@ -9,19 +10,6 @@
 #include <string>
 
 namespace {
-
-class FakeTimer : public UiTimer {
-public:
-    void SetInterval(int milliseconds) override { interval = milliseconds; }
-    int Interval() const override { return interval; }
-    void SetEnabled(bool value) override { enabled = value; }
-    bool Enabled() const override { return enabled; }
-    void SetHandler(std::function<void()> value) override { handler = std::move(value); }
-
-    int interval = -1;
-    bool enabled = false;
-    std::function<void()> handler;
-};
 
 // The stand-in's script, reached through its own handle on the same loaded library.
 class FakeLibrary {

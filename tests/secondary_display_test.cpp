@@ -276,8 +276,9 @@ TEST(CurrentMediaFileName, NameWithoutFolderAndExtension) {
         {{"/"}, 0, ""},
         {{"one.mp3"}, 5, ""}, // index left past a shorter list
     };
-    MediaSystem media;
-    TPlaylistPlayer player(media);
+    ClockServicesFixture services;
+    TClock app{services.Services()};
+    TPlaylistPlayer& player = app.MediaPlayer();
     for (const Case& c : cases) {
         PlayersPeer::Playlist(player) = c.Playlist;
         PlayersPeer::MediaIndex(player) = c.Index;

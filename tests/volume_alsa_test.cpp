@@ -13,8 +13,9 @@ namespace {
 class VolumeAlsaTest : public PulseMixerTest {
 protected:
     TClockServices Services(Mixer& mixer) {
-        return {services_.clock,    services_.host, services_.bleep, services_.wave,
-                services_.shutdown, mixer,          services_.media};
+        TClockServices services = services_.Services();
+        return {services.Clock,    services.Host, services.Bleep, services.Wave,
+                services.Shutdown, mixer,         services.Media, services.MakeTimer};
     }
 
     // The first column of the knob on the bar, -1 when there is none.
