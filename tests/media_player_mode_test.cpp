@@ -74,4 +74,27 @@ TEST_F(MediaPlayerModeTest, PlayErrorsReachTheMessageBoxAndChangeNothing) {
     EXPECT_FALSE(app.MediaPlayer().DecoderLoaded());
 }
 
+TEST_F(MediaPlayerModeTest, BinaryAndHugeListsLoadWithoutHarm) {
+    std::string binary(4096, '\xFF');
+    binary[100] = '\n';
+    binary[2000] = '\0';
+    const std::pair<std::string, std::size_t> lists[] = {
+        {binary, 2},
+        {std::string(1'000'000, '\n'), 1'000'000},          // a million empty entries
+        {std::string(1 << 20, 'x') + "\r\n" + "a.wav", 2}, // a line of a megabyte
+    };
+    for (const auto& [text, entries] : lists) {
+        folder.Write("playlist.tmp", text);
+        app.Alarm1.OnClick();
+        app.Player.OnClick();
+        EXPECT_EQ(app.MediaPlayer().Playlist().size(), entries);
+        app.playbuttonClick();
+        app.nextbuttonClick();
+        app.prevbuttonClick();
+        Tick(9);
+        EXPECT_TRUE(host.Messages.empty());
+    }
+    EXPECT_EQ(Labels().first, "MPlayer - 1 of 2");
+}
+
 } // namespace
