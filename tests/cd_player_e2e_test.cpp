@@ -100,25 +100,33 @@ protected:
 
 TEST_F(CdPlayerProgram, PlaysTheFirstTrackChosenFromTheMenuAndShowsItsPlace) {
     // The mode menu, its fourth item.
+    const auto windows = [&] {
+        return RunTool("xdotool",
+                       {"search", "--onlyvisible", "--pid", QString::number(chronella.processId())})
+            .split('\n')
+            .size();
+    };
+    const auto before = windows();
     Mouse({30, 5}, {"click", "3"});
+    ASSERT_TRUE(Eventually([&] { return windows() > before; }, 30)) << "no menu window";
     RunTool("xdotool", {"key", "--delay", "150", "Down", "Down", "Down", "Down", "Return"});
     const QPoint modeLabel(5, 33), trackLabel(5, 43);
-    EXPECT_TRUE(Eventually(
+    ASSERT_TRUE(Eventually(
         [&] { return WindowLabelMap(Grab(), modeLabel) == CaptionMap("CD - 1 of 3"); }, 30))
         << WindowLabelMap(Grab(), modeLabel);
     EXPECT_EQ(WindowLabelMap(Grab(), trackLabel), CaptionMap("TRACK 1"));
 
     Mouse({21, 64}, {"click", "1"}); // play, the second button of the player's bar
-    int shown = -1;
+    int position = -1;
     ASSERT_TRUE(Eventually(
         [&] {
-            shown = SecondaryDisplaySeconds(Grab());
-            return shown >= 1;
+            position = SecondaryDisplaySeconds(Grab());
+            return position >= 1;
         },
         60))
-        << "the position shown: " << shown;
-    EXPECT_TRUE(Eventually([&] { return SecondaryDisplaySeconds(Grab()) > shown; }, 60))
-        << "the position stays at " << shown;
+        << "the position shown: " << position;
+    EXPECT_TRUE(Eventually([&] { return SecondaryDisplaySeconds(Grab()) > position; }, 60))
+        << "the position stays at " << position;
     EXPECT_EQ(WindowLabelMap(Grab(), trackLabel), CaptionMap("TRACK 1"));
 
     // Two seconds of sound, wherever they start, are the first track's tone.
