@@ -12,6 +12,7 @@
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +34,25 @@ constexpr GstClockTime OpenTimeLimit = 20 * GST_SECOND;
 
 std::string BaseName(const std::string& fileName) {
     return fileName.substr(fileName.rfind('/') + 1); // npos + 1 is 0
+}
+
+// The sound output fed in pieces of OutputPiece: a decoder's buffers of a few milliseconds
+// would each be written to the sound server on their own, waking it and the output's threads
+// dozens of times a second. Without the splitter the sink is fed as it comes.
+GstElement* InLargePieces(GstElement* sink) {
+    GstElement* split = gst_element_factory_make("audiobuffersplit", nullptr);
+    if (split == nullptr) {
+        return sink;
+    }
+    gst_util_set_object_arg(G_OBJECT(split), "output-buffer-duration",
+                            std::to_string(OutputPiece / 1'000'000).c_str());
+    GstElement* bin = gst_bin_new(nullptr);
+    gst_bin_add_many(GST_BIN(bin), split, sink, nullptr);
+    gst_element_link(split, sink);
+    GstPad* input = gst_element_get_static_pad(split, "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", input));
+    gst_object_unref(input);
+    return bin;
 }
 
 void SetUpOutput(GstElement*, GstElement* element, gpointer) {
@@ -387,7 +407,7 @@ TMediaError FileDriver::Open(const std::string& fileName, std::unique_ptr<MediaD
     g_free(uri);
     g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpOutput), nullptr);
     if (GstElement* sink = MakeAudioSink(audioSink_)) {
-        g_object_set(playbin, "audio-sink", sink, nullptr);
+        g_object_set(playbin, "audio-sink", InLargePieces(sink), nullptr);
     }
     std::unique_ptr<VideoWindow> window;
     GstElement* videoSink = type_.Video ? VideoSink(fileName, window) : nullptr;

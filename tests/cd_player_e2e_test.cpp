@@ -38,24 +38,23 @@ protected:
 
 TEST_F(CdPlayerProgram, PlaysTheFirstTrackChosenFromTheMenuAndShowsItsPlace) {
     // The mode menu, its fourth item.
-    Mouse({30, 5}, {"click", "3"});
-    RunTool("xdotool", {"key", "--delay", "150", "Down", "Down", "Down", "Down", "Return"});
-    EXPECT_TRUE(Eventually(
+    ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Down", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(Eventually(
         [&] { return WindowLabelMap(Grab(), kModeLabel) == CaptionMap("CD - 1 of 3"); }, 30))
         << WindowLabelMap(Grab(), kModeLabel);
     EXPECT_EQ(WindowLabelMap(Grab(), kTrackLabel), CaptionMap("TRACK 1"));
 
     Mouse({21, 64}, {"click", "1"}); // play, the second button of the player's bar
-    int shown = -1;
+    int position = -1;
     ASSERT_TRUE(Eventually(
         [&] {
-            shown = SecondaryDisplaySeconds(Grab());
-            return shown >= 1;
+            position = SecondaryDisplaySeconds(Grab());
+            return position >= 1;
         },
         60))
-        << "the position shown: " << shown;
-    EXPECT_TRUE(Eventually([&] { return SecondaryDisplaySeconds(Grab()) > shown; }, 60))
-        << "the position stays at " << shown;
+        << "the position shown: " << position;
+    EXPECT_TRUE(Eventually([&] { return SecondaryDisplaySeconds(Grab()) > position; }, 60))
+        << "the position stays at " << position;
     EXPECT_EQ(WindowLabelMap(Grab(), kTrackLabel), CaptionMap("TRACK 1"));
 
     // Two seconds of sound, wherever they start, are the first track's tone.

@@ -53,8 +53,7 @@ protected:
 TEST_F(MediaPlayerProgram, PlaysTheListFileAfterFileAndTheLabelsFollowIt) {
     // The mode menu, its third item from the end (the CD Player item is there only with a
     // disc device, and Edit Events is off).
-    Mouse({30, 5}, {"click", "3"});
-    RunTool("xdotool", {"key", "--delay", "150", "Up", "Up", "Up", "Return"});
+    ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Up", "Up", "Up", "Return"}));
     ASSERT_TRUE(Eventually([&] { return Labels("MPlayer - 1 of 2", "first"); }, 30))
         << WindowLabelMap(Grab(), kModeLabel) << WindowLabelMap(Grab(), kTrackLabel);
 

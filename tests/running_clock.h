@@ -86,6 +86,18 @@ protected:
         QFile settings(dir.filePath("clock.ini"));
         return settings.open(QIODevice::ReadOnly) ? QString::fromLatin1(settings.readAll()) : "";
     }
+    // Opens the mode menu with a right click on the face and, once it shows, presses these keys
+    // in it.
+    void ChooseFromModeMenu(const QStringList& keys) const {
+        const auto windows = [&] {
+            const QString pid = QString::number(chronella.processId());
+            return RunTool("xdotool", {"search", "--onlyvisible", "--pid", pid}).split('\n').size();
+        };
+        const auto before = windows();
+        Mouse({30, 5}, {"click", "3"});
+        ASSERT_TRUE(Eventually([&] { return windows() > before; }, 30)) << "no menu window";
+        RunTool("xdotool", QStringList{"key", "--delay", "150"} + keys);
+    }
     // Mouse actions at a point of the window.
     void Mouse(QPoint at, const QStringList& actions) const {
         RunTool("xdotool", QStringList{"mousemove", "--window", window, QString::number(at.x()),
