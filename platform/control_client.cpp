@@ -83,12 +83,16 @@ std::optional<TControlAnswer> ControlCall(const std::string& socket, const TCont
     return answer;
 }
 
-int SendMacroCommand(const std::string& macro) {
+std::optional<TControlAnswer> ExecuteInRunningClock(const std::string& macro) {
     const TControlEndpoint endpoint = ControlEndpoint(ThisProgramServiceName());
-    std::optional<TControlAnswer> answer;
     // A folder that is not the user's own holds no clock of the user's.
-    if (endpoint.Error.empty() && CheckPrivateFolder(endpoint.Folder, false).empty())
-        answer = ControlCall(endpoint.Socket, {TControlRequest::TKind::Execute, macro}, 1000);
+    if (!endpoint.Error.empty() || !CheckPrivateFolder(endpoint.Folder, false).empty())
+        return std::nullopt;
+    return ControlCall(endpoint.Socket, {TControlRequest::TKind::Execute, macro}, 1000);
+}
+
+int SendMacroCommand(const std::string& macro) {
+    const std::optional<TControlAnswer> answer = ExecuteInRunningClock(macro);
     if (!answer) {
         std::fputs("no Chronella is running\n", stderr);
         return 2;
