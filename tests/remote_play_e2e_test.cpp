@@ -293,17 +293,20 @@ TEST_F(RemotePlay, ASingleFileIsInsertedAtTheCurrentEntryAndPlaysAlone) {
 TEST_F(RemotePlay, ATrackFilePlaysThatTrackOfTheDisc) {
     std::vector<CdTestTrack> tracks;
     for (int t = 1; t <= 14; ++t)
-        tracks.push_back({t == 12 ? 75 * 30 : 75, 200 + 60 * t});
+        tracks.push_back({75 * (t == 12 ? 30 : 5), 200 + 60 * t});
     WriteCdImage(Path("disc.cue"), tracks);
     WriteText(Path("clock.ini"), "[CD Player]\r\nShuffel=On\r\n");
     Start({"--cd-image", QString::fromStdString(Path("disc.cue").string())});
     EXPECT_EQ(Send("cda /media/cdrom/Track12.cda").Status, 0);
-    EXPECT_TRUE(Eventually([&] {
-        for (int position = 1; position <= 14; ++position)
-            if (Shows("CD - " + std::to_string(position) + " of 14", "TRACK 12"))
-                return true;
-        return false;
-    }));
+    // Shown before the answer, long before any other track could end and advance the order.
+    EXPECT_TRUE(Eventually(
+        [&] {
+            for (int position = 1; position <= 14; ++position)
+                if (Shows("CD - " + std::to_string(position) + " of 14", "TRACK 12"))
+                    return true;
+            return false;
+        },
+        2));
     EXPECT_TRUE(Eventually([&] { return recording_->Hears(200 + 60 * 12); }))
         << recording_->Hertz();
 }
