@@ -74,17 +74,19 @@ int main(int argc, char* argv[]) {
         return SendMacroCommand(argv[2]);
     TOptions options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: chronella [--cd-image DISC.cue] [FILE...]\n"
-                     "       chronella --screenshot FILE.png\n"
-                     "       chronella --send MACRO\n"
-                     "  FILE        play a media file, or a list file (.m3u, .m3u8), in the clock\n"
-                     "              already running, or in this one when none is\n"
-                     "  --cd-image  play a disc image; the .bin beside the .cue with the\n"
-                     "              same name holds its audio\n"
-                     "  --send      run a macro in the running clock: \"mmd FILE\", \"m3u LIST\"\n"
-                     "              or \"cda TrackNN.cda\"; exit status 0 processed, 1 error,\n"
-                     "              2 no clock running\n");
+        std::fprintf(
+            stderr,
+            "usage: chronella [--cd-image DISC.cue] [FILE...]\n"
+            "       chronella [--cd-image DISC.cue] --screenshot PICTURE.png\n"
+            "       chronella --send MACRO\n"
+            "  FILE          play a media file, or a list file (.m3u, .m3u8), in the clock\n"
+            "                already running, or in this one when none is\n"
+            "  --cd-image    play a disc image; the .bin beside the .cue with the\n"
+            "                same name holds its audio\n"
+            "  --screenshot  paint the window once and write it to a PNG file\n"
+            "  --send        run a macro in the running clock: \"mmd FILE\", \"m3u LIST\"\n"
+            "                or \"cda TrackNN.cda\"; exit status 0 processed, 1 error,\n"
+            "                2 no clock running\n");
         return 2;
     }
     const std::string currentFolder = CurrentFolder();

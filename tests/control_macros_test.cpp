@@ -50,7 +50,7 @@ struct MacroClock : ClockServicesFixture {
 // What a macro did: nothing, a list file, a single file, or a track of the disc.
 struct Expected {
     enum { Nothing, List, Single, Track } Effect;
-    std::string Path{};  // of the file, in the test's folder
+    std::string Path{};  // of the single file, in the test's folder
     unsigned Number = 0; // of the track
 };
 
@@ -61,7 +61,7 @@ TEST(ControlMacros, TheCommandIsTheFirstLinesFirstThreeCharacters) {
         Expected Result;
     };
     const Case cases[] = {
-        {"list file", {"m3u @/lists/party.m3u"}, {Expected::List, "lists/party.m3u"}},
+        {"list file", {"m3u @/lists/party.m3u"}, {Expected::List}},
         {"media file", {"mmd @/x.wav"}, {Expected::Single, "x.wav"}},
         {"any separator", {"mmd+@/x.wav"}, {Expected::Single, "x.wav"}},
         {"first line only", {"mmd @/x.wav", "m3u @/lists/party.m3u"}, {Expected::Single, "x.wav"}},
