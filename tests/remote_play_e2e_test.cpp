@@ -328,12 +328,12 @@ TEST_F(RemotePlay, AnErrorIsAnsweredThenShown) {
     EXPECT_TRUE(Eventually([&] { return windows() > before; })) << "no message box";
 }
 
-// Requests that are refused, and clients that never finish one, while a file plays: the face
-// goes on showing the time and the file plays on.
+// Requests that are refused, and clients that never finish one, while a track plays: the face
+// goes on showing the time and the track plays on.
 TEST_F(RemotePlay, RefusedRequestsChangeNothingThatPlays) {
-    WriteTone(Path("b.wav"), 500, 60);
-    Start();
-    ASSERT_EQ(Send("mmd " + Path("b.wav").string()).Status, 0);
+    WriteCdImage(Path("disc.cue"), {{75 * 5, 300}, {75 * 60, 500}});
+    Start({"--cd-image", QString::fromStdString(Path("disc.cue").string())});
+    ASSERT_EQ(Send("cda Track02.cda").Status, 0);
     ASSERT_TRUE(Eventually([&] { return recording_->Hears(500); })) << recording_->Hertz();
     const std::string socket = runtime_.filePath("chronella/control").toStdString();
     auto connect = [&] {
@@ -374,7 +374,7 @@ TEST_F(RemotePlay, RefusedRequestsChangeNothingThatPlays) {
         const int second =
             ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }).Second;
         EXPECT_LE((local.tm_sec - second + 60) % 60, 1) << "the face stood still";
-        EXPECT_TRUE(Shows("MPlayer - 1 of 1", "b"));
+        EXPECT_TRUE(Shows("CD - 2 of 2", "TRACK 2"));
         EXPECT_TRUE(recording_->Hears(500)) << recording_->Hertz();
     }
     EXPECT_EQ(Send("request dde").Status, 0) << "still answering";
