@@ -4,7 +4,7 @@
 set -euo pipefail
 out=$1
 rm -rf "$out"
-mkdir -p "$out"/{settings_fuzz,control_protocol_fuzz,media_command_fuzz,cue_sheet_fuzz,mpeg_stream_fuzz}
+mkdir -p "$out"/{settings_fuzz,control_protocol_fuzz,media_command_fuzz,cue_sheet_fuzz,mpeg_stream_fuzz,playlist_fuzz}
 
 # Settings: a selector byte (which entry is written, and with what), then the file.
 s=$out/settings_fuzz
@@ -34,6 +34,13 @@ u=$out/cue_sheet_fuzz
 printf '\xc0\xf1\x11FILE "disc.bin" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:02:10\r\n  TRACK 03 AUDIO\r\n    INDEX 01 00:05:10\r\n' >"$u/three_tracks.cue"
 printf '\x80\xe3\x23REM GENRE Test\nPERFORMER "Someone"\nTITLE "A disc"\nFILE "disc.bin" BINARY\n  TRACK 01 AUDIO\n    TITLE "One"\n    PREGAP 00:02:00\n    INDEX 00 00:00:00\n    INDEX 01 00:01:00\n  TRACK 02 AUDIO\n    FLAGS DCP PRE\n    ISRC ABCDE1234567\n    INDEX 01 00:08:00\n    POSTGAP 00:01:00\n' >"$u/gaps.cue"
 printf '\xc0\xf1\x11FILE "disc.bin" BINARY\r\n  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    INDEX 01 00:04:00\r\n' >"$u/mixed_mode.cue"
+
+# Playlists: a byte of settings and buttons (its top bit: a list file instead of "playlist.tmp"),
+# then the text; the files named lie beside it.
+l=$out/playlist_fuzz
+printf '\x01a.wav\r\nb.mid\r\nc.avi\r\nd.mpg\r\ne.mp3\r\n' >"$l/kinds.txt"
+printf '\x46Track05.cda\nmissing.wav\n\nf.MP2\nLive.Set.mp3\nreadme\n' >"$l/odd.txt"
+printf '\x83#EXTM3U\r\n#EXTINF:10,A song\r\na.wav\r\n/abs/b.mid\r\nsub/../e.mp3\r\n' >"$l/list.m3u"
 
 # MPEG streams: a flag byte (see mpeg_stream_fuzz.cpp), then a short stream of each kind.
 p=$out/mpeg_stream_fuzz

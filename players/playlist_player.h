@@ -86,6 +86,25 @@ public:
     TMediaKind MediaKindOfCurrentFile() const;
 
 private:
+    // Plays the entry at MediaIndex by its kind; true when it started.
+    bool PlayCurrentEntry();
+    bool PlayFile(const std::string& entry);
+    bool PlayMpegAudio(const std::string& entry);
+    bool PlayCDTrack();
+    void StopMpegAudio();
+    void ApplyMp3Priority();
+    void UnloadDecoder();
+    // Next and previous: the new entry shown, and played when a file is playing.
+    void GoToCurrentEntry();
+    // The current file has ended: the next entry, another pass, or the end of the run.
+    void Advance();
+    // The position of the current entry on the secondary display.
+    void ShowMediaPosition();
+    void ShowFilePosition(bool timeLeft);
+    void ShowDecoderPosition();
+    void ShowVideoPosition();
+    void ClearPositionDisplay();
+
     // Tests arrange a playlist and a position (tests/players_peer.h).
     friend struct PlayersPeer;
 

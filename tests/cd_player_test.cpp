@@ -123,6 +123,7 @@ TEST_F(CDPlayerTest, EnteringWhileTrackFivePlaysMakesItTheFirst) {
     EXPECT_THAT(Order(), ElementsAre(5, 2, 3, 4, 1, 6, 7, 8));
     EXPECT_EQ(cd.OrderPos(), 1);
     EXPECT_EQ(cd.CDPlayState(), 1);
+    EXPECT_EQ(host.MediaEnded, 1); // the media player gave up the device and its decoder
     EXPECT_EQ(player.TimeFormat(), tfTMSF);
     EXPECT_TRUE(drive.Log.empty()) << "the playing track is not started again";
     // When it ends the rest of the order follows.

@@ -3,6 +3,7 @@
 // folder, while the real library is on the system's search path.
 #include "players/mpeg_play.h"
 #include "tests/fake_ui_timer.h"
+#include "tests/mpeg_fake_library.h"
 
 #include <dlfcn.h>
 #include <functional>
@@ -10,34 +11,6 @@
 #include <string>
 
 namespace {
-
-// The stand-in's script, reached through its own handle on the same loaded library.
-class FakeLibrary {
-    template <typename F, typename... A> auto Call(const char* name, A... arguments) {
-        return reinterpret_cast<F*>(dlsym(handle_, name))(arguments...);
-    }
-
-public:
-    explicit FakeLibrary(const std::string& folder)
-        : handle_(dlopen((folder + "/mpegdll.so").c_str(), RTLD_NOW)) {
-        EXPECT_NE(handle_, nullptr) << dlerror();
-    }
-    ~FakeLibrary() { dlclose(handle_); }
-
-    void Reset() { Call<void()>("FakeReset"); }
-    std::string Calls() { return Call<const char*()>("FakeCalls"); }
-    void ClearCalls() { Call<void()>("FakeClearCalls"); }
-    void SetResult(const char* entry, int value) {
-        Call<void(const char*, int)>("FakeSetResult", entry, value);
-    }
-    void SetError(const char* entry, int code) {
-        Call<void(const char*, int)>("FakeSetError", entry, code);
-    }
-    void ReachEnd() { Call<void()>("FakeReachEnd"); }
-
-private:
-    void* handle_;
-};
 
 void ExpectError(const std::function<void()>& action, const std::string& text, int code) {
     try {

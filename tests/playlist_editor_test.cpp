@@ -1,6 +1,7 @@
 #include "companions/common/text_file.h"
 #include "companions/queuewin/playlist.h"
 #include "platform/file_system.h"
+#include "players/playlist_file.h"
 #include "tests/failing_file_system.h"
 #include "tests/working_folder.h"
 
@@ -24,6 +25,10 @@ TEST(PlaylistEditor, PlaylistFileKeepsOddPathsAndIsWrittenWithCrLf) {
     Playlist back;
     ASSERT_TRUE(back.Load(LocalFileSystem(), "playlist.tmp"));
     EXPECT_EQ(back.Entries(), paths);
+    // The media player reads the same entries.
+    Lines played;
+    ASSERT_TRUE(ReadPlaylistFile("playlist.tmp", played));
+    EXPECT_EQ(played, paths);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "playlist.tmp.new"));
 }
 
@@ -38,6 +43,9 @@ TEST(PlaylistEditor, LinesEndAtCrLfOrEitherAloneAndAtNul) {
         {"a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"a\n\n", {"a", ""}},
         {std::string("a\nb\0c\nd", 7), {"a", "b"}},
+        {std::string("\0a", 2), {}},
+        {"\n", {""}},
+        {"\r\r\n", {"", ""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitTextLines(c.Text), c.Expected) << c.Text;

@@ -40,22 +40,6 @@ bool WriteTextFileAtomically(FileSystem& files, const std::string& name,
     return false;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    const std::string_view rest(text.data(), std::min(text.find('\0'), text.size()));
-    std::size_t start = 0;
-    while (start < rest.size()) {
-        const std::size_t end = rest.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(rest.substr(start));
-            break;
-        }
-        lines.emplace_back(rest.substr(start, end - start));
-        start = end + (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
 std::string JoinTextLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines)

@@ -3,6 +3,8 @@
 // old file as it was and nothing half-written behind.
 #pragma once
 
+#include "platform/text_lines.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,10 +19,6 @@ std::optional<std::string> ReadTextFile(FileSystem& files, const std::string& na
 // Replaces the file with `content`. False, with the file untouched, when any step fails.
 bool WriteTextFileAtomically(FileSystem& files, const std::string& name,
                              const std::string& content);
-
-// The lines of a text: they end at CR, LF or CR LF; an empty line is a line, a break after the
-// last line adds none; a NUL byte ends the text.
-std::vector<std::string> SplitTextLines(const std::string& text);
 
 // The lines joined, each ended by CR LF.
 std::string JoinTextLines(const std::vector<std::string>& lines);
