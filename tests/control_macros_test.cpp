@@ -110,7 +110,7 @@ TEST(ControlMacros, TheCommandIsTheFirstLinesFirstThreeCharacters) {
             EXPECT_EQ(fresh.app.CurrentMode, cmMediaPlayer);
             ASSERT_LT(media.MediaIndex(), media.Playlist().size());
             EXPECT_EQ(media.Playlist()[media.MediaIndex()], fresh.At(c.Result.Path));
-            EXPECT_EQ(media.MediaPlayState(), 2);
+            EXPECT_EQ(fresh.Labels().second, "File not found") << "the entry was played";
             break;
         case Expected::Track: {
             const unsigned track = c.Result.Number != 0 ? c.Result.Number : 1u;
