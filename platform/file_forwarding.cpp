@@ -38,12 +38,12 @@ std::string FileForwardingMacro(std::string_view file, std::string_view currentF
 std::optional<int> ForwardFilesToRunningClock(const std::vector<std::string>& files,
                                               std::string_view currentFolder) {
     int status = 0;
-    for (const std::string& file : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         const std::optional<TControlAnswer> answer =
-            ExecuteInRunningClock(FileForwardingMacro(file, currentFolder));
-        if (!answer && &file == &files.front())
+            ExecuteInRunningClock(FileForwardingMacro(files[i], currentFolder));
+        if (!answer && i == 0)
             return std::nullopt;
-        if (!answer) {
+        if (!answer) { // the clock ended while the files were handed over
             std::fputs("no Chronella is running\n", stderr);
             return 2;
         }

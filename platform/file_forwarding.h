@@ -12,6 +12,6 @@ std::string FileForwardingMacro(std::string_view file, std::string_view currentF
 
 // `chronella FILE...`: hands each file to the clock already running, in order. The exit status
 // when it took them: 0, or 1 when it answered an error (its text goes to standard error). Null
-// when no clock answered the first file.
+// when no clock answered the first file: none is running.
 std::optional<int> ForwardFilesToRunningClock(const std::vector<std::string>& files,
                                               std::string_view currentFolder);
