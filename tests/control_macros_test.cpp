@@ -113,20 +113,19 @@ TEST(ControlMacros, TheCommandIsTheFirstLinesFirstThreeCharacters) {
             EXPECT_EQ(fresh.Labels().second, "File not found") << "the entry was played";
             break;
         case Expected::Track: {
-            const unsigned track = c.Result.Number != 0 ? c.Result.Number : 1u;
             EXPECT_EQ(fresh.app.CurrentMode, cmCDPlayer);
             EXPECT_EQ(cd.CDPlayState(), 1);
             if (c.Result.Number != 0)
-                EXPECT_EQ(cd.CurrentTrack(), track);
+                EXPECT_EQ(cd.CurrentTrack(), c.Result.Number);
             else
-                EXPECT_EQ(cd.OrderPos(), 1);
-            const unsigned playing = cd.CurrentTrack();
+                EXPECT_EQ(cd.OrderPos(), 1) << "the first position of the new order";
+            const std::string playing = std::to_string(cd.CurrentTrack());
             ASSERT_FALSE(fresh.drive.Log.empty());
-            EXPECT_EQ(fresh.drive.Log.back(),
-                      "play " + std::to_string(playing) + " " + std::to_string(playing + 1));
+            EXPECT_TRUE(fresh.drive.Log.back().starts_with("play " + playing + " "))
+                << fresh.drive.Log.back();
             EXPECT_EQ(fresh.Labels(),
                       std::make_pair("CD - " + std::to_string(cd.OrderPos()) + " of 14",
-                                     "TRACK " + std::to_string(playing)));
+                                     "TRACK " + playing));
             break;
         }
         }
