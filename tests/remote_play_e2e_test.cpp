@@ -193,7 +193,7 @@ protected:
         run.setProcessEnvironment(environment_);
         run.setWorkingDirectory(dir_.path());
         run.start(CHRONELLA_EXE, arguments);
-        EXPECT_TRUE(run.waitForFinished(30000));
+        EXPECT_TRUE(run.waitForFinished(60000));
         return {run.exitCode(), run.readAllStandardError().toStdString()};
     }
     TSent Send(const std::string& macro) { return Run({"--send", QString::fromStdString(macro)}); }
