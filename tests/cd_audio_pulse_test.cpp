@@ -5,64 +5,18 @@
 #include "media/media_device.h"
 #include "media/media_time.h"
 #include "pulse_server.h"
+#include "tests/monitor_recording.h"
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Records the monitor of the null sink "exact" as raw CD-format samples into a file while it
-// lives.
-class MonitorRecording {
-public:
-    MonitorRecording(const PulseServer& server, fs::path file) : file_(std::move(file)) {
-        const std::string path = file_.string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int out = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, STDOUT_FILENO);
-            execlp("parec", "parec", "--device=exact.monitor", "--raw", "--format=s16le",
-                   "--rate=44100", "--channels=2", nullptr);
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && server.Pactl("list short source-outputs").empty(); ++i) {
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-    ~MonitorRecording() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    MonitorRecording(const MonitorRecording&) = delete;
-    MonitorRecording& operator=(const MonitorRecording&) = delete;
-
-    // The sample pairs recorded so far, without the silence around and between the sound.
-    std::string Sound() const {
-        const std::string raw = ReadWholeFile(file_);
-        std::string sound;
-        for (std::size_t i = 0; i + 4 <= raw.size(); i += 4) {
-            if (raw.compare(i, 4, std::string(4, '\0')) != 0) {
-                sound.append(raw, i, 4);
-            }
-        }
-        return sound;
-    }
-
-private:
-    fs::path file_;
-    pid_t pid_ = -1;
-};
 
 TEST(CdAudioPulseTest, TheSoundServerPlaysTheTrackSampleForSampleAcrossAPause) {
     PulseServer server;
@@ -76,7 +30,7 @@ TEST(CdAudioPulseTest, TheSoundServerPlaysTheTrackSampleForSampleAcrossAPause) {
     const fs::path dir = pattern;
     const std::string bin = WriteCdImage(dir / "disc.cue", {{150, 440}, {75, 660}});
     {
-        MonitorRecording recording(server, dir / "monitor.raw");
+        MonitorRecording recording(server, "exact.monitor", dir / "monitor.raw");
         MediaSystem media;
         auto driver = std::make_shared<CdAudioDriver>();
         driver->SetImage((dir / "disc.cue").string());

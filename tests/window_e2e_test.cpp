@@ -1,6 +1,7 @@
 // The real program on a real X server: the window's size, and the time and date on its face.
 #include "tests/face_reader.h"
 #include "tests/pulse_server.h"
+#include "tests/running_clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -61,13 +61,6 @@ void ExpectFaceShowsTimeBetween(const QImage& image, Moment before, Moment after
     EXPECT_TRUE(face.Month == before.Month || face.Month == after.Month) << face.Month;
 }
 
-QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 15000) {
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(timeoutMs);
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
 TEST(Window, ScreenshotOptionWritesTheFaceAtTheCurrentTime) {
     QTemporaryDir dir;
     const QString file = dir.filePath("face.png");
@@ -82,81 +75,6 @@ TEST(Window, ScreenshotOptionWritesTheFaceAtTheCurrentTime) {
     ASSERT_EQ(image.size(), QSize(160, 75));
     ExpectFaceShowsTimeBetween(image, before, after);
 }
-
-// The real program started in a fresh folder on the X server, with its window found.
-class RunningClock : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs an X display";
-        static int argc = 1;
-        static char name[] = "window_e2e_test";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "xcb"); // the test grabs the real window from the X server
-        static QGuiApplication app(argc, argv);
-
-        BeforeStart();
-        if (HasFatalFailure())
-            return;
-        chronella.setWorkingDirectory(dir.path());
-        chronella.start(CHRONELLA_EXE, {});
-        ASSERT_TRUE(chronella.waitForStarted());
-        const QString id =
-            RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
-                                QString::number(chronella.processId()), "--name", "^Chronella$"});
-        ASSERT_FALSE(id.isEmpty()) << "no window appeared";
-        window = id.section('\n', 0, 0);
-        QThread::msleep(1500); // a few ticks
-    }
-    void TearDown() override {
-        chronella.kill();
-        chronella.waitForFinished();
-    }
-    // What the desktop or the settings hold before the program starts.
-    virtual void BeforeStart() {}
-
-    QImage Grab() const {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(window.toULongLong())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    QPoint Position() const {
-        const QString geometry = RunTool("xdotool", {"getwindowgeometry", "--shell", window});
-        int x = 0, y = 0;
-        for (const QString& line : geometry.split('\n')) {
-            if (line.startsWith("X="))
-                x = line.mid(2).toInt();
-            if (line.startsWith("Y="))
-                y = line.mid(2).toInt();
-        }
-        return {x, y};
-    }
-    // Waits up to five seconds for the condition, as the window answers asynchronously.
-    static bool Eventually(const std::function<bool()>& condition) {
-        for (int i = 0; i < 50; ++i) {
-            if (condition())
-                return true;
-            QThread::msleep(100);
-        }
-        return condition();
-    }
-    QString Settings() const {
-        QFile settings(dir.filePath("clock.ini"));
-        return settings.open(QIODevice::ReadOnly) ? QString::fromLatin1(settings.readAll()) : "";
-    }
-    // Mouse actions at a point of the window.
-    void Mouse(QPoint at, const QStringList& actions) const {
-        RunTool("xdotool", QStringList{"mousemove", "--window", window, QString::number(at.x()),
-                                       QString::number(at.y())} +
-                               actions);
-        QThread::msleep(400);
-    }
-
-    QTemporaryDir dir;
-    QProcess chronella;
-    QString window;
-};
 
 TEST_F(RunningClock, ShowsTheTimeOnTheScreen) {
     Moment before = LocalNow();

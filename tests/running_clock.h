@@ -1,0 +1,100 @@
+// The real program on the test's X server, driven with xdotool and read back from its pixels,
+// for the whole-program tests.
+#pragma once
+
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+inline QString RunTool(const QString& program, const QStringList& args, int timeoutMs = 15000) {
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(timeoutMs);
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// The real program started in a fresh folder on the X server, with its window found.
+class RunningClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X display";
+        static int argc = 1;
+        static char name[] = "e2e_test";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "xcb"); // the test grabs the real window from the X server
+        static QGuiApplication app(argc, argv);
+
+        BeforeStart();
+        if (HasFatalFailure())
+            return;
+        chronella.setWorkingDirectory(dir.path());
+        chronella.start(CHRONELLA_EXE, Arguments());
+        ASSERT_TRUE(chronella.waitForStarted());
+        const QString id =
+            RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
+                                QString::number(chronella.processId()), "--name", "^Chronella$"});
+        ASSERT_FALSE(id.isEmpty()) << "no window appeared";
+        window = id.section('\n', 0, 0);
+        QThread::msleep(1500); // a few ticks
+    }
+    void TearDown() override {
+        chronella.kill();
+        chronella.waitForFinished();
+    }
+    // What the desktop or the settings hold before the program starts.
+    virtual void BeforeStart() {}
+    virtual QStringList Arguments() const { return {}; }
+
+    QImage Grab() const {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(window.toULongLong())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QPoint Position() const {
+        const QString geometry = RunTool("xdotool", {"getwindowgeometry", "--shell", window});
+        int x = 0, y = 0;
+        for (const QString& line : geometry.split('\n')) {
+            if (line.startsWith("X="))
+                x = line.mid(2).toInt();
+            if (line.startsWith("Y="))
+                y = line.mid(2).toInt();
+        }
+        return {x, y};
+    }
+    // Waits for the condition, five seconds unless told, as the window answers asynchronously.
+    static bool Eventually(const std::function<bool()>& condition, int seconds = 5) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (condition())
+                return true;
+            QThread::msleep(100);
+        }
+        return condition();
+    }
+    QString Settings() const {
+        QFile settings(dir.filePath("clock.ini"));
+        return settings.open(QIODevice::ReadOnly) ? QString::fromLatin1(settings.readAll()) : "";
+    }
+    // Mouse actions at a point of the window.
+    void Mouse(QPoint at, const QStringList& actions) const {
+        RunTool("xdotool", QStringList{"mousemove", "--window", window, QString::number(at.x()),
+                                       QString::number(at.y())} +
+                               actions);
+        QThread::msleep(400);
+    }
+
+    QTemporaryDir dir;
+    QProcess chronella;
+    QString window;
+};
