@@ -32,7 +32,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class BleepInt;
 class ClockSource;
@@ -207,6 +209,12 @@ public:
     const TCDPlayer& CDPlayer() const { return cd_; }
     TPlaylistPlayer& MediaPlayer() { return media_; }
     const TPlaylistPlayer& MediaPlayer() const { return media_; }
+
+    // ---- Remote control ----
+    // Runs a macro given as its lines: "m3u LISTFILE", "mmd FILE" or "cda TRACKFILE" on the first
+    // line; anything else does nothing. Null when its handling completed, otherwise the text of
+    // the error that ended it.
+    std::optional<std::string> controlExecuteMacro(const std::vector<std::string>& lines);
 
 private:
     // The bar's buttons, to the handlers of the set.

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -140,6 +141,17 @@ void ClockWindow::RepaintAll() {
     RepaintSurfaces();
     presented_ += rect();
     update();
+}
+
+std::optional<std::string> ClockWindow::ExecuteMacro(const std::vector<std::string>& lines) {
+    std::optional<std::string> error = clock_.controlExecuteMacro(lines);
+    Present();
+    if (error)
+        QTimer::singleShot(0, this, [this, text = *error] {
+            ShowMessage(text);
+            Present();
+        });
+    return error;
 }
 
 void ClockWindow::RepaintSurfaces() {

@@ -6,6 +6,9 @@
 #include "platform/window_host.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QBasicTimer>
 #include <QImage>
@@ -28,6 +31,10 @@ public:
     // What the platform does when the window is first shown, restored or uncovered: each
     // surface is filled with "Background" and painted again, and the window shows it.
     void RepaintAll();
+    // Runs a macro of the remote control and shows what it drew. The error that ended it is
+    // returned for the client's answer and shown in the message box once the answer is on its
+    // way, so the box never holds a waiting client.
+    std::optional<std::string> ExecuteMacro(const std::vector<std::string>& lines);
 
     // WindowHost
     void Terminate(int exitCode) override;

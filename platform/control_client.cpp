@@ -16,6 +16,10 @@ using Clock = std::chrono::steady_clock;
 // An answer longer than this is not one of ours.
 constexpr std::size_t MaxAnswerBytes = 1 << 20;
 
+// Where no clock runs, connecting fails at once. A clock that runs answers when its macro has
+// run, which takes seconds when the first play loads the media framework on a busy machine.
+constexpr int MacroAnswerWaitMs = 30000;
+
 int MillisecondsUntil(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -83,12 +87,17 @@ std::optional<TControlAnswer> ControlCall(const std::string& socket, const TCont
     return answer;
 }
 
-int SendMacroCommand(const std::string& macro) {
+std::optional<TControlAnswer> ExecuteInRunningClock(const std::string& macro) {
     const TControlEndpoint endpoint = ControlEndpoint(ThisProgramServiceName());
-    std::optional<TControlAnswer> answer;
     // A folder that is not the user's own holds no clock of the user's.
-    if (endpoint.Error.empty() && CheckPrivateFolder(endpoint.Folder, false).empty())
-        answer = ControlCall(endpoint.Socket, {TControlRequest::TKind::Execute, macro}, 1000);
+    if (!endpoint.Error.empty() || !CheckPrivateFolder(endpoint.Folder, false).empty())
+        return std::nullopt;
+    return ControlCall(endpoint.Socket, {TControlRequest::TKind::Execute, macro},
+                       MacroAnswerWaitMs);
+}
+
+int SendMacroCommand(const std::string& macro) {
+    const std::optional<TControlAnswer> answer = ExecuteInRunningClock(macro);
     if (!answer) {
         std::fputs("no Chronella is running\n", stderr);
         return 2;

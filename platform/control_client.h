@@ -11,7 +11,11 @@
 std::optional<TControlAnswer> ControlCall(const std::string& socket, const TControlRequest& request,
                                           int timeoutMs);
 
+// Runs the macro in the clock started from an executable of this name, waiting as long as the
+// macro runs. Null when no clock runs, or none answers within 30 seconds.
+std::optional<TControlAnswer> ExecuteInRunningClock(const std::string& macro);
+
 // `chronella --send MACRO`: runs the macro in the clock started from an executable of this name
 // and returns the exit status: 0 when it was processed, 1 with its error text on standard error,
-// 2 with "no Chronella is running" when no clock answers within about a second.
+// 2 with "no Chronella is running" when none runs (or answers within 30 seconds).
 int SendMacroCommand(const std::string& macro);

@@ -1,5 +1,9 @@
 #include "platform/file_forwarding.h"
 
+#include "platform/control_client.h"
+
+#include <cstdio>
+
 namespace {
 
 std::string LowerCase(std::string_view text) {
@@ -29,4 +33,24 @@ std::string FileForwardingMacro(std::string_view file, std::string_view currentF
     }
     path += file;
     return (IsListFile(path) ? "m3u " : "mmd ") + path;
+}
+
+std::optional<int> ForwardFilesToRunningClock(const std::vector<std::string>& files,
+                                              std::string_view currentFolder) {
+    int status = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::optional<TControlAnswer> answer =
+            ExecuteInRunningClock(FileForwardingMacro(files[i], currentFolder));
+        if (!answer && i == 0)
+            return std::nullopt;
+        if (!answer) { // the clock ended while the files were handed over
+            std::fputs("no Chronella is running\n", stderr);
+            return 2;
+        }
+        if (!answer->Ok) {
+            std::fprintf(stderr, "%s\n", answer->Text.c_str());
+            status = 1;
+        }
+    }
+    return status;
 }

@@ -172,6 +172,14 @@ void TCDPlayer::ShowCDPosition() {
     host_.DrawSmallDisplay(shown, SmallDisplayHMS);
 }
 
+void TCDPlayer::SelectTrack(std::uint8_t track) {
+    const auto first = TrackOrder_.begin() + 1;
+    const auto last = first + TrackCount_;
+    const auto slot = std::find(first, last, track);
+    if (slot != last)
+        OrderPos_ = std::uint8_t(slot - TrackOrder_.begin());
+}
+
 void TCDPlayer::SetTrackPositions() {
     const std::uint8_t track = CurrentTrack();
     player_.SetStartPos(track);

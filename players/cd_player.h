@@ -35,6 +35,9 @@ public:
     void RebuildTrackOrderKeepingTrack();
     // The position on the disc on the secondary display, in the display mode of the settings.
     void ShowCDPosition();
+    // The position of the order that holds `track` becomes the current one; a track the order
+    // lacks leaves the position as it is.
+    void SelectTrack(std::uint8_t track);
 
     // The player buttons in the CD Player mode.
     void ejectbuttonClick();

@@ -26,6 +26,8 @@ packages=(
     gstreamer1.0-tools
     # a small window manager that minimises and restores windows under Xvfb
     twm
+    # the desktop file's validator
+    desktop-file-utils
 )
 
 install_missing() {

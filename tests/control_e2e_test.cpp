@@ -49,8 +49,8 @@ TEST_F(ControlProgram, SendReachesTheRunningClock) {
     ASSERT_TRUE(std::filesystem::exists(socket)) << clock.readAllStandardError().toStdString();
 
     const TSent sent = Send("mmd /music/a.mp3");
-    EXPECT_EQ(sent.Status, 1);
-    EXPECT_EQ(sent.Error, "not available yet\n");
+    EXPECT_EQ(sent.Status, 0);
+    EXPECT_EQ(sent.Error, "");
 
     clock.terminate();
     ASSERT_TRUE(clock.waitForFinished(60000));

@@ -220,6 +220,12 @@ TEST_F(ControlServerTest, SendOptionExitStatus) {
     EXPECT_EQ(macros_.back(), Lines{"mmd /x.mp3"});
     handler_ = [](const Lines&) { return std::optional<std::string>("not available yet"); };
     EXPECT_EQ(send("cda /Track03.cda"), std::make_pair(1, std::string("not available yet\n")));
+    // A macro that takes its time, as a first play does while the media framework loads.
+    handler_ = [](const Lines&) -> std::optional<std::string> {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        return std::nullopt;
+    };
+    EXPECT_EQ(send("mmd /slow.wav"), std::make_pair(0, std::string()));
     unsetenv("XDG_RUNTIME_DIR");
 }
 

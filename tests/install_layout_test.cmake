@@ -1,7 +1,8 @@
 # Installs the build into a fresh folder and checks it the way the program looks: the command in
 # the binary folder leads to the executable, the libraries the program loads lie beside the
-# executable's real path, and the installed program runs.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -P install_layout_test.cmake
+# executable's real path, the desktop's launcher is where desktops look, and the installed program
+# runs.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -P install_layout_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     OUTPUT_QUIET RESULT_VARIABLE result)
@@ -19,6 +20,9 @@ foreach(loaded mpegdll.so gstreamer_media.so prefwin.so queuewin.so diarywin.so 
         message(FATAL_ERROR "${loaded} is not beside the installed program in ${folder}")
     endif()
 endforeach()
+if(NOT EXISTS ${PREFIX}/${DATADIR}/applications/chronella.desktop)
+    message(FATAL_ERROR "the desktop file is not installed")
+endif()
 # Leaks are not this test's concern (a sanitized program reports one that GLib makes as it loads).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
     ${command} --screenshot ${PREFIX}/window.png

@@ -1,0 +1,282 @@
+// The real program told by remote control what to play, into a private sound server: what the
+// sink hears and what the window's labels show for list files, single files and disc tracks,
+// the errors answered, refused requests, and files given on the command line.
+#include "tests/cd_test_disc.h"
+#include "tests/face_reader.h"
+#include "tests/monitor_recording.h"
+#include "tests/program_readback.h"
+#include "tests/pulse_server.h"
+#include "tests/running_clock.h"
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace program_readback;
+
+constexpr std::size_t BytesPerSecond = 44100 * 4;
+
+struct TSent {
+    int Status;
+    std::string Error;
+};
+
+// A clock with a control socket of its own, playing into a private sound server.
+class RemotePlay : public RunningClock {
+protected:
+    void BeforeStart() override {
+        server = std::make_unique<PulseServer>();
+        ASSERT_TRUE(server->Running()) << server->Log();
+        ASSERT_TRUE(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit()); // the clock's and the clients'
+        recording = std::make_unique<MonitorRecording>(*server, "chronella.monitor",
+                                                       dir.filePath("monitor.raw").toStdString());
+    }
+    void TearDown() override {
+        RunningClock::TearDown();
+        recording.reset();
+        server.reset();
+    }
+
+    fs::path Path(const std::string& name) const {
+        return dir.filePath(name.c_str()).toStdString();
+    }
+    // A wave file of one tone, so the recording tells the files apart.
+    void Tone(const std::string& name, int hertz, double seconds) const {
+        fs::create_directories(Path(name).parent_path());
+        RunTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", QString(Path(name).c_str()),
+                        "synth", QString::number(seconds), "sine", QString::number(hertz)});
+        ASSERT_TRUE(fs::exists(Path(name))) << "sox failed";
+    }
+    void Text(const std::string& name, const std::string& text) const {
+        fs::create_directories(Path(name).parent_path());
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+
+    // The program run once more with these arguments, from the clock's folder.
+    TSent Run(const QStringList& arguments) const {
+        QProcess run;
+        run.setWorkingDirectory(dir.path());
+        run.start(CHRONELLA_EXE, arguments);
+        EXPECT_TRUE(run.waitForFinished(60000));
+        return {run.exitCode(), run.readAllStandardError().toStdString()};
+    }
+    TSent Send(const std::string& macro) const {
+        return Run({"--send", QString::fromStdString(macro)});
+    }
+
+    bool Shows(const std::string& mode, const std::string& track) const {
+        const QImage shown = Grab();
+        return WindowLabelMap(shown, kModeLabel) == CaptionMap(mode) &&
+               WindowLabelMap(shown, kTrackLabel) == CaptionMap(track);
+    }
+    // The last of the recording as it stands, silence included.
+    std::string Recent(std::size_t bytes) const {
+        std::ifstream in(Path("monitor.raw"), std::ios::binary | std::ios::ate);
+        const auto size = std::size_t(in.tellg()) / 4 * 4;
+        if (!in || size < bytes)
+            return {};
+        std::string tail(bytes, '\0');
+        in.seekg(std::streamoff(size - bytes));
+        in.read(tail.data(), std::streamsize(bytes));
+        return tail;
+    }
+    // The tone of the last 0.3 seconds.
+    bool Hears(int hertz) const {
+        const std::string recent = Recent(BytesPerSecond * 3 / 10);
+        return !recent.empty() && ToneShare(recent, hertz) > 0.5;
+    }
+    bool SilentForASecond() const {
+        const std::string recent = Recent(BytesPerSecond);
+        return !recent.empty() && recent == std::string(recent.size(), '\0');
+    }
+
+    QTemporaryDir runtime;
+    std::unique_ptr<PulseServer> server;
+    std::unique_ptr<MonitorRecording> recording;
+};
+
+// Entries relative to the list's folder, one in a subfolder: the first plays, then the second.
+TEST_F(RemotePlay, AListFilePlaysItsEntriesFromItsFolder) {
+    Tone("lists/a.wav", 300, 1);
+    Tone("lists/sub/b.wav", 500, 30);
+    Text("lists/party.m3u", "a.wav\nsub/b.wav\n");
+    EXPECT_EQ(Send("m3u " + Path("lists/party.m3u").string()).Status, 0);
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 2", "a"); }));
+    EXPECT_TRUE(Eventually([&] { return Hears(300); }, 30));
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 2 of 2", "b"); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Hears(500); }, 15));
+}
+
+// A list as other players write them: a header, comments and absolute paths.
+TEST_F(RemotePlay, AListFileWithAHeaderCommentsAndAbsolutePaths) {
+    Tone("music/c.wav", 700, 30);
+    Tone("lists/a.wav", 300, 30);
+    Text("lists/mended.m3u", "#EXTM3U\r\n# saved by another player\r\n" +
+                                 Path("music/c.wav").string() + "\r\n#EXTINF:1,A\r\na.wav\r\n");
+    EXPECT_EQ(Send("m3u " + Path("lists/mended.m3u").string()).Status, 0);
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 2", "c"); }));
+    EXPECT_TRUE(Eventually([&] { return Hears(700); }, 30));
+}
+
+// While the third entry plays, a single file handed over takes its place in the list, plays
+// alone, and the list does not go on after it.
+TEST_F(RemotePlay, ASingleFileIsInsertedAtTheCurrentEntryAndPlaysAlone) {
+    Tone("a.wav", 300, 0.5);
+    Tone("b.wav", 500, 0.5);
+    Tone("c.wav", 700, 60);
+    Tone("d.wav", 900, 1.5);
+    Tone("e.wav", 1100, 1.5);
+    Text("three.m3u", "a.wav\nb.wav\nc.wav\n");
+    ASSERT_EQ(Send("m3u " + Path("three.m3u").string()).Status, 0);
+    ASSERT_TRUE(Eventually([&] { return Shows("MPlayer - 3 of 3", "c"); }, 30));
+    ASSERT_TRUE(Eventually([&] { return Hears(700); }, 15));
+
+    EXPECT_EQ(Send("MMD " + Path("d.wav").string()).Status, 0) << "processed, and ignored";
+    EXPECT_TRUE(Shows("MPlayer - 3 of 3", "c"));
+    EXPECT_TRUE(Hears(700));
+
+    // Only the first line counts.
+    EXPECT_EQ(Send("mmd " + Path("d.wav").string() + "\nmmd " + Path("e.wav").string()).Status, 0);
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 3 of 4", "d"); }));
+    EXPECT_TRUE(Eventually([&] { return Hears(900); }, 15));
+    // Past its end and two slow ticks: still the inserted file, and silence.
+    QThread::msleep(1500 + 2 * 2700);
+    EXPECT_TRUE(Shows("MPlayer - 3 of 4", "d"));
+    EXPECT_TRUE(SilentForASecond());
+}
+
+// The answer carries the error at once; the message box comes after it.
+TEST_F(RemotePlay, AnErrorIsAnsweredThenShown) {
+    const auto windows = [&] {
+        return RunTool("xdotool",
+                       {"search", "--onlyvisible", "--pid", QString::number(chronella.processId())})
+            .split('\n')
+            .size();
+    };
+    const qsizetype before = windows();
+    const TSent sent = Send("m3u " + Path("missing.m3u").string());
+    EXPECT_EQ(sent.Status, 1);
+    EXPECT_NE(sent.Error.find("missing.m3u"), std::string::npos) << sent.Error;
+    EXPECT_TRUE(Eventually([&] { return windows() > before; })) << "no message box";
+}
+
+// A disc of 14 tracks, each a tone of its own, in shuffled order; track 12 is the long one.
+class RemotePlayOfADisc : public RemotePlay {
+protected:
+    void BeforeStart() override {
+        RemotePlay::BeforeStart();
+        std::vector<CdTestTrack> tracks;
+        for (int track = 1; track <= 14; ++track)
+            tracks.push_back({75 * (track == 12 ? 30 : 5), Hertz(track)});
+        WriteCdImage(Path("disc.cue"), tracks);
+        Text("clock.ini", "[CD Player]\r\nShuffel=On\r\n");
+    }
+    QStringList Arguments() const override {
+        return {"--cd-image", QString(Path("disc.cue").c_str())};
+    }
+    static int Hertz(int track) { return 200 + 60 * track; }
+    // Whether the labels show track 12 at whatever position the shuffle gave it.
+    bool ShowsTrack12() const {
+        for (int position = 1; position <= 14; ++position)
+            if (Shows("CD - " + std::to_string(position) + " of 14", "TRACK 12"))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(RemotePlayOfADisc, ATrackFilePlaysThatTrackOfTheDisc) {
+    EXPECT_EQ(Send("cda /media/cdrom/Track12.cda").Status, 0);
+    // Shown before the answer, long before any other track could end and advance the order.
+    EXPECT_TRUE(Eventually([&] { return ShowsTrack12(); }, 2));
+    EXPECT_TRUE(Eventually([&] { return Hears(Hertz(12)); }, 30));
+}
+
+// Requests that are refused, and clients that never finish one, while a track plays: the face
+// goes on showing the time and the track plays on.
+TEST_F(RemotePlayOfADisc, RefusedRequestsChangeNothingThatPlays) {
+    ASSERT_EQ(Send("cda Track12.cda").Status, 0);
+    ASSERT_TRUE(Eventually([&] { return Hears(Hertz(12)); }, 30));
+    ASSERT_TRUE(ShowsTrack12());
+    const std::string socket = runtime.filePath("chronella/control").toStdString();
+    auto connect = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, socket.c_str());
+        while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            QThread::msleep(1);
+        return fd;
+    };
+    auto clients = std::async(std::launch::async, [&] {
+        std::vector<int> held; // silent, and half a line
+        for (int i = 0; i < 20; ++i) {
+            held.push_back(connect());
+            if (i % 2)
+                send(held.back(), "execute mmd /x", 14, MSG_NOSIGNAL);
+        }
+        // Garbage, a NUL byte, a word in capitals, half a line closed, and a 10 MB line.
+        const std::string huge = "execute mmd /" + std::string(10 * 1024 * 1024, 'x') + "\n";
+        const std::string junk[] = {"\x01\x02\xff garbage\n", std::string("execute mmd /\0x\n", 16),
+                                    "EXECUTE mmd /x\n", "execute mmd /x"};
+        for (int i = 0; i < 1000; ++i) {
+            const int fd = connect();
+            const std::string& bytes = i % 100 == 0 ? huge : junk[i % 4];
+            send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            close(fd);
+        }
+        QThread::sleep(6); // past the deadline of the held ones
+        for (int fd : held)
+            close(fd);
+    });
+    while (clients.wait_for(std::chrono::milliseconds(700)) != std::future_status::ready) {
+        const time_t now = time(nullptr);
+        tm local{};
+        localtime_r(&now, &local);
+        const QImage image = Grab();
+        const int second =
+            ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }).Second;
+        EXPECT_LE((local.tm_sec - second + 60) % 60, 1) << "the face stood still";
+        EXPECT_TRUE(ShowsTrack12());
+        EXPECT_TRUE(Hears(Hertz(12)));
+    }
+    EXPECT_EQ(Send("request dde").Status, 0) << "still answering";
+}
+
+// `chronella FILE` starts a clock that plays the file, and hands the next one to it.
+class RemotePlayStartedWithAList : public RemotePlay {
+protected:
+    void BeforeStart() override {
+        RemotePlay::BeforeStart();
+        Tone("lists/a.wav", 300, 60);
+        Tone("lists/sub/b.wav", 500, 30);
+        Text("lists/party.m3u", "a.wav\nsub/b.wav\n");
+        Tone("d.wav", 900, 30);
+    }
+    QStringList Arguments() const override { return {"lists/party.m3u"}; }
+};
+
+TEST_F(RemotePlayStartedWithAList, FilesOnTheCommandLine) {
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 2", "a"); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Hears(300); }, 30));
+
+    const TSent forwarded = Run({"d.wav"});
+    EXPECT_EQ(forwarded.Status, 0) << forwarded.Error;
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 3", "d"); }));
+    EXPECT_TRUE(Eventually([&] { return Hears(900); }, 30));
+    EXPECT_EQ(chronella.state(), QProcess::Running);
+}
+
+} // namespace
