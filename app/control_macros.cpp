@@ -45,6 +45,8 @@ std::optional<std::string> TClock::controlExecuteMacro(const std::vector<std::st
             if (!track)
                 return std::nullopt;
             cd_.CDPlayer1Click();
+            if (CurrentMode != cmCDPlayer)
+                return std::nullopt; // the disc's device reported a failure: nothing to play
             cd_.SelectTrack(*track);
             cd_.playbuttonClick();
             UpdateModeLabels();
