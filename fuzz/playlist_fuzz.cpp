@@ -93,11 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FakeFiles files;
     FakeDrive drive;
     MediaSystem media;
-    const auto driver = std::make_shared<FakeFileDriver>(files);
-    media.AddDriver("waveaudio", driver, {"wav"});
-    media.AddDriver("sequencer", driver, {"mid"});
-    media.AddDriver("avivideo", driver, {"avi"});
-    media.AddDriver("mpegvideo", driver, {"mpg", "mpeg", "dat"});
+    AddFakeFileDrivers(media, files);
     media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive));
     TMediaPlayer component(media);
     TMPEGPlayer mpeg([]() -> std::unique_ptr<UiTimer> { return nullptr; });

@@ -1,10 +1,8 @@
 // The real program playing a disc image into a private sound server: the CD Player mode chosen
 // from the mode menu, the play button pressed, and what the window shows and the sink hears.
 #include "tests/cd_test_disc.h"
-#include "tests/monitor_recording.h"
 #include "tests/program_readback.h"
-#include "tests/pulse_server.h"
-#include "tests/running_clock.h"
+#include "tests/recorded_clock.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,26 +12,14 @@ namespace {
 
 using namespace program_readback;
 
-class CdPlayerProgram : public RunningClock {
+class CdPlayerProgram : public RecordedClock {
 protected:
-    void BeforeStart() override {
-        server = std::make_unique<PulseServer>();
-        ASSERT_TRUE(server->Running()) << server->Log();
+    void BeforeRecording() override {
         // Each track a tone of its own; the first one long enough to watch it play.
         WriteCdImage(Disc(), {{40 * 75, 440}, {2 * 75, 660}, {2 * 75, 880}});
-        recording = std::make_unique<MonitorRecording>(*server, "chronella.monitor",
-                                                       dir.filePath("monitor.raw").toStdString());
     }
     QStringList Arguments() const override { return {"--cd-image", QString(Disc().c_str())}; }
-    void TearDown() override {
-        RunningClock::TearDown();
-        recording.reset();
-        server.reset();
-    }
     std::filesystem::path Disc() const { return dir.filePath("disc.cue").toStdString(); }
-
-    std::unique_ptr<PulseServer> server;
-    std::unique_ptr<MonitorRecording> recording;
 };
 
 TEST_F(CdPlayerProgram, PlaysTheFirstTrackChosenFromTheMenuAndShowsItsPlace) {

@@ -82,3 +82,12 @@ public:
 private:
     FakeFiles& files_;
 };
+
+// The four file device types on one scripted file, with the extensions that select them.
+inline void AddFakeFileDrivers(MediaSystem& media, FakeFiles& files) {
+    const auto driver = std::make_shared<FakeFileDriver>(files);
+    media.AddDriver("waveaudio", driver, {"wav"});
+    media.AddDriver("sequencer", driver, {"mid"});
+    media.AddDriver("avivideo", driver, {"avi"});
+    media.AddDriver("mpegvideo", driver, {"mpg", "mpeg", "dat"});
+}

@@ -1,10 +1,8 @@
 // The real program playing a list into a private sound server: the Media Player mode chosen from
 // the mode menu, the play button pressed, the labels following the list, and a wave file and an
 // MP3 heard one after the other on the sink.
-#include "tests/monitor_recording.h"
 #include "tests/program_readback.h"
-#include "tests/pulse_server.h"
-#include "tests/running_clock.h"
+#include "tests/recorded_clock.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,11 +13,9 @@ namespace {
 
 using namespace program_readback;
 
-class MediaPlayerProgram : public RunningClock {
+class MediaPlayerProgram : public RecordedClock {
 protected:
-    void BeforeStart() override {
-        server = std::make_unique<PulseServer>();
-        ASSERT_TRUE(server->Running()) << server->Log();
+    void BeforeRecording() override {
         // A wave file of one tone and an MP3 of another.
         const QString wave = dir.filePath("first.wav"), song = dir.filePath("second.mp3");
         const QString mp3Source = dir.filePath("second.wav");
@@ -32,22 +28,12 @@ protected:
         std::ofstream(dir.filePath("playlist.tmp").toStdString(), std::ios::binary)
             << wave.toStdString() << "\r\n"
             << song.toStdString() << "\r\n";
-        recording = std::make_unique<MonitorRecording>(*server, "chronella.monitor",
-                                                       dir.filePath("monitor.raw").toStdString());
-    }
-    void TearDown() override {
-        RunningClock::TearDown();
-        recording.reset();
-        server.reset();
     }
     bool Labels(const std::string& mode, const std::string& track) const {
         const QImage shown = Grab();
         return WindowLabelMap(shown, kModeLabel) == CaptionMap(mode) &&
                WindowLabelMap(shown, kTrackLabel) == CaptionMap(track);
     }
-
-    std::unique_ptr<PulseServer> server;
-    std::unique_ptr<MonitorRecording> recording;
 };
 
 TEST_F(MediaPlayerProgram, PlaysTheListFileAfterFileAndTheLabelsFollowIt) {

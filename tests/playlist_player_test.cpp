@@ -59,11 +59,7 @@ TClockTime HMS(int h, int m, int s) {
 class PlaylistPlayerTest : public ::testing::Test {
 protected:
     PlaylistPlayerTest() {
-        const auto driver = std::make_shared<FakeFileDriver>(files);
-        media.AddDriver("waveaudio", driver, {"wav"});
-        media.AddDriver("sequencer", driver, {"mid"});
-        media.AddDriver("avivideo", driver, {"avi"});
-        media.AddDriver("mpegvideo", driver, {"mpg", "mpeg", "dat"});
+        AddFakeFileDrivers(media, files);
         media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive));
         decoder.Reset();
         decoder.SetResult("GetPlayerMode", 1);

@@ -3,10 +3,8 @@
 // the errors answered, refused requests, and files given on the command line.
 #include "tests/cd_test_disc.h"
 #include "tests/face_reader.h"
-#include "tests/monitor_recording.h"
 #include "tests/program_readback.h"
-#include "tests/pulse_server.h"
-#include "tests/running_clock.h"
+#include "tests/recorded_clock.h"
 
 #include <cstring>
 #include <ctime>
@@ -34,20 +32,11 @@ struct TSent {
 };
 
 // A clock with a control socket of its own, playing into a private sound server.
-class RemotePlay : public RunningClock {
+class RemotePlay : public RecordedClock {
 protected:
-    void BeforeStart() override {
-        server = std::make_unique<PulseServer>();
-        ASSERT_TRUE(server->Running()) << server->Log();
+    void BeforeRecording() override {
         ASSERT_TRUE(runtime.isValid());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit()); // the clock's and the clients'
-        recording = std::make_unique<MonitorRecording>(*server, "chronella.monitor",
-                                                       dir.filePath("monitor.raw").toStdString());
-    }
-    void TearDown() override {
-        RunningClock::TearDown();
-        recording.reset();
-        server.reset();
     }
 
     fs::path Path(const std::string& name) const {
@@ -104,8 +93,6 @@ protected:
     }
 
     QTemporaryDir runtime;
-    std::unique_ptr<PulseServer> server;
-    std::unique_ptr<MonitorRecording> recording;
 };
 
 // Entries relative to the list's folder, one in a subfolder: the first plays, then the second.
