@@ -7,10 +7,11 @@
 namespace {
 
 // libcdio reads a sheet line by line; a line whose first word is TRACK adds a track, numbered by
-// the digits that start the next word. It keeps 99 tracks and the lead-out in one table, numbers
-// the tracks on from the first one's number whatever the sheet says, and writes the last track's
-// length into entry (track count - first number). Up to 64 entries before the table still lie
-// inside its own state; further back, and past 99 tracks, it writes outside it.
+// the digits that start the next word (1..99). It keeps 99 tracks and the lead-out in one table,
+// numbers the tracks on from the first one's number whatever the sheet says, and writes the last
+// track's length into entry (track count - first number). Past 99 tracks, and more than 64
+// entries before the table, it writes outside its own state. Numbers that rise keep the count
+// within 99.
 constexpr int MaxTracks = 99;
 constexpr int EntriesBeforeTable = 64;
 
@@ -49,9 +50,10 @@ bool CdLibraryTakesCueSheet(const std::string& cuePath) {
             continue;
         }
         const int track = TrackNumber(NextWord(line, at));
-        if (track <= previous || ++count > MaxTracks) {
+        if (track <= previous) {
             return false;
         }
+        ++count;
         first = count == 1 ? track : first;
         previous = track;
     }

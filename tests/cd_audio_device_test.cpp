@@ -3,7 +3,7 @@
 #include "media/media_device.h"
 #include "media/media_time.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,10 +137,13 @@ TEST_F(CdAudioDeviceTest, ImagesWithoutAProperTrackListAreRefused) {
                 << std::string(frames * CdSectorBytes, '\0');
         }
     };
+    // 101 tracks, all numbered 1 (libcdio numbers them on from the first).
     std::string tracks101 = "FILE \"bad.bin\" BINARY\n";
-    for (int track = 1; track <= 101; ++track) {
-        tracks101 += " TRACK " + std::to_string(std::min(track, 99)) +
-                     " AUDIO\n  INDEX 01 00:00:" + std::to_string(track) + "\n";
+    for (int track = 0; track < 101; ++track) {
+        char index[48];
+        std::snprintf(index, sizeof index, " TRACK 01 AUDIO\n  INDEX 01 %02d:%02d:00\n", track / 60,
+                      track % 60);
+        tracks101 += index;
     }
     const std::pair<std::string, int> cases[] = {
         // cue text, frames in the BIN
