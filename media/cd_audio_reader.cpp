@@ -1,5 +1,7 @@
 #include "media/cd_audio_reader.h"
 
+#include "media/cue_sheet_check.h"
+
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 #include <cdio/paranoia/cdda.h>
@@ -95,6 +97,10 @@ void SilenceCdLibrary() {
 
 std::unique_ptr<CdAudioReader> OpenCdImageReader(const std::string& cuePath) {
     SilenceCdLibrary();
+    // The sheet may have changed since its track list was read.
+    if (!CdLibraryTakesCueSheet(cuePath)) {
+        return nullptr;
+    }
     CdioHandle cdio(cdio_open_cue(cuePath.c_str()));
     if (!cdio) {
         return nullptr;

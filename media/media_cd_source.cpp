@@ -1,5 +1,7 @@
 #include "media/media_cd_source.h"
 
+#include "media/cue_sheet_check.h"
+
 #include <algorithm>
 #include <cdio/cdio.h>
 #include <cdio/mmc_hl_cmds.h>
@@ -41,6 +43,9 @@ std::optional<CdToc> TocOf(CdIo_t* cdio) {
 }
 
 std::optional<CdToc> ReadImage(const std::string& cuePath) {
+    if (!CdLibraryTakesCueSheet(cuePath)) {
+        return std::nullopt;
+    }
     const CdioHandle cdio(cdio_open_cue(cuePath.c_str()));
     return cdio ? TocOf(cdio.get()) : std::nullopt;
 }

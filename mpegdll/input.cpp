@@ -121,7 +121,15 @@ int Input::Prepare() {
 }
 
 std::int64_t Input::Length() {
-    return std::max<off_t>(mpg123_length(handle_), 0);
+    mpg123_frameinfo2 info{};
+    if (seekable_ || mpg123_info2(handle_, &info) != MPG123_OK || info.rate == rate_) {
+        return std::max<off_t>(mpg123_length(handle_), 0);
+    }
+    // A frame at another rate is converted to the first one's, and then libmpg123's own length
+    // walks every frame it expects: a stream whose header claims billions of frames would stall
+    // the player, which asks after each frame. Frames times their converted size costs nothing.
+    const std::int64_t frames = std::max<off_t>(mpg123_framelength(handle_), 0);
+    return frames * mpg123_spf(handle_) * rate_ / info.rate;
 }
 
 void Input::Close() {

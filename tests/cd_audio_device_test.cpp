@@ -3,6 +3,7 @@
 #include "media/media_device.h"
 #include "media/media_time.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,14 @@ TEST_F(CdAudioDeviceTest, ImagesWithoutAProperTrackListAreRefused) {
                 << std::string(frames * CdSectorBytes, '\0');
         }
     };
+    // 101 tracks, all numbered 1 (libcdio numbers them on from the first).
+    std::string tracks101 = "FILE \"bad.bin\" BINARY\n";
+    for (int track = 0; track < 101; ++track) {
+        char index[48];
+        std::snprintf(index, sizeof index, " TRACK 01 AUDIO\n  INDEX 01 %02d:%02d:00\n", track / 60,
+                      track % 60);
+        tracks101 += index;
+    }
     const std::pair<std::string, int> cases[] = {
         // cue text, frames in the BIN
         {"garbage \x01\x02 TRACK 99 FOO\n", 100},
@@ -150,6 +159,17 @@ TEST_F(CdAudioDeviceTest, ImagesWithoutAProperTrackListAreRefused) {
         {"FILE \"bad.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n", 0},   // empty BIN
         {"FILE \"bad.bin\" BINARY\n TRACK 01 AUDIO\n  INDEX 01 00:00:00\n", -1},  // no BIN
         {"FILE \"bad.bin\" BINARY\n TRACK 01 MODE1/2352\n  INDEX 01 00:00:00\n", 100}, // no audio
+        // Track lists that make libcdio write outside its memory: a first track number far above
+        // the number of tracks (a fuzz run's sheet; one track numbered 66 or 99), too many tracks.
+        {std::string("\n  TRACK 099:59:2 AUDIO\r  INDEX 01/0\x1a\xe4"
+                     "7:0::10\r\n  TRACK 03 AUDIO\r\n\n"),
+         100},
+        {"FILE \"bad.bin\" BINARY\n TRACK 99 AUDIO\n  INDEX 01 00:00:00\n", 100},
+        {"FILE \"bad.bin\" BINARY\n TRACK 66 AUDIO\n  INDEX 01 00:00:00\n", 100},
+        {tracks101, 1000},
+        {"FILE \"bad.bin\" BINARY\n TRACK 02 AUDIO\n  INDEX 01 00:00:00\n"
+         " TRACK 01 AUDIO\n  INDEX 01 00:01:00\n",
+         100}, // numbers out of order, which libcdio would number on from the first
     };
     for (const auto& [cue, frames] : cases) {
         std::ofstream(dir / "bad.cue") << cue;
@@ -160,13 +180,21 @@ TEST_F(CdAudioDeviceTest, ImagesWithoutAProperTrackListAreRefused) {
 }
 
 TEST_F(CdAudioDeviceTest, TracksCountFromOneWhateverNumberTheDiscStartsAt) {
+    std::ofstream(dir / "late.bin", std::ios::binary) << std::string(150 * CdSectorBytes, '\0');
     std::ofstream(dir / "late.cue")
         << "FILE \"late.bin\" BINARY\n TRACK 05 AUDIO\n"
            "  INDEX 01 00:00:00\n TRACK 06 AUDIO\n  INDEX 01 00:01:00\n";
-    std::ofstream(dir / "late.bin", std::ios::binary) << std::string(150 * CdSectorBytes, '\0');
     cd->SetImage((dir / "late.cue").string());
     EXPECT_EQ(Ask("status cdaudio number of tracks"), "2");
     EXPECT_EQ(Ask("status cdaudio length track 2"), "00:01:00");
+
+    // The highest first number libcdio takes for a disc of one track.
+    std::ofstream(dir / "one.bin", std::ios::binary) << std::string(150 * CdSectorBytes, '\0');
+    std::ofstream(dir / "one.cue") << "FILE \"one.bin\" BINARY\n TRACK 65 AUDIO\n"
+                                      "  INDEX 01 00:00:00\n";
+    cd->SetImage((dir / "one.cue").string());
+    EXPECT_EQ(Ask("status cdaudio number of tracks"), "1");
+    EXPECT_EQ(Ask("status cdaudio length track 1"), "00:02:00");
 }
 
 TEST_F(CdAudioDeviceTest, ProgramMediaPlaysTheImageNamedOnTheCommandLine) {

@@ -294,6 +294,30 @@ TEST_F(MpegDecoder, JoinedFilesOfTwoRatesKeepThePositionWithinTheLength) {
     }
 }
 
+// A stream that cannot seek, whose first frame's header claims billions of frames, then frames of
+// another rate: converting them must not make each frame cost as much as the claimed length.
+TEST_F(MpegDecoder, AStreamThatClaimsBillionsOfFramesPlaysItsFewToTheEnd) {
+    std::string lying = ReadBytes(FixturePath("tone.mp3"));
+    const std::size_t tag = lying.find("Info");
+    ASSERT_NE(tag, std::string::npos);
+    lying.replace(tag + 4, 8, std::string("\0\0\0\x01\xfc\0\0\0", 8)); // frame count only
+    for (const bool sizeKnown : {true, false}) {
+        SCOPED_TRACE(sizeKnown ? "size known" : "size unknown");
+        MemoryStream stream;
+        stream.data = lying + ReadBytes(FixturePath("mono.mp3"));
+        stream.nonseekable = true;
+        stream.sizeKnown = sizeKnown;
+        ASSERT_EQ(OpenMemory(stream), 0);
+        const PcmAudio played = PlayToEnd();
+        ASSERT_EQ(played.rate, 44100);
+        const auto playedMs = int32_t(played.samples.size() / played.channels * 1000 / played.rate);
+        EXPECT_GT(playedMs, 4900); // three seconds at the first rate, two converted to it
+        EXPECT_EQ(GetCurrentPos(), playedMs);
+        EXPECT_EQ(GetLength(), playedMs);
+        EXPECT_EQ(Close(), 0);
+    }
+}
+
 // Frame headers of several kinds and little else, as a fuzz run made them: libmpg123 lands a seek
 // to the middle past the length it counted.
 TEST_F(MpegDecoder, SeekNeverPassesTheLength) {
