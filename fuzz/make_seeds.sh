@@ -4,7 +4,7 @@
 set -euo pipefail
 out=$1
 rm -rf "$out"
-mkdir -p "$out"/{settings_fuzz,control_protocol_fuzz,media_command_fuzz,cue_sheet_fuzz,mpeg_stream_fuzz,playlist_fuzz}
+mkdir -p "$out"/{settings_fuzz,control_protocol_fuzz,media_command_fuzz,cue_sheet_fuzz,mpeg_stream_fuzz,playlist_fuzz,control_macro_fuzz}
 
 # Settings: a selector byte (which entry is written, and with what), then the file.
 s=$out/settings_fuzz
@@ -21,6 +21,14 @@ printf 'execute ok\n' >"$c/ok.txt"
 printf 'request dde\n' >"$c/item.txt"
 printf 'request other\n' >"$c/other_item.txt"
 printf 'execute\n' >"$c/empty.txt"
+
+# Remote-control macros: one request line as a client sends it, naming the files beside it.
+r=$out/control_macro_fuzz
+printf 'execute m3u list.m3u\n' >"$r/list.txt"
+printf 'execute mmd a.wav\r\nm3u list.m3u\n' >"$r/single.txt"
+printf 'execute cda /media/cdrom/Track12.cda\n' >"$r/track.txt"
+printf 'execute mmd e.mp3\n' >"$r/mp3.txt"
+printf 'execute MMD c.avi\n' >"$r/capitals.txt"
 
 # Media command strings: a series, one a line.
 m=$out/media_command_fuzz

@@ -1,6 +1,6 @@
 # The fuzz targets and how one is run; sourced by smoke.sh and run-long.sh.
 fuzz_targets=(settings_fuzz control_protocol_fuzz media_command_fuzz cue_sheet_fuzz
-    mpeg_stream_fuzz playlist_fuzz)
+    mpeg_stream_fuzz playlist_fuzz control_macro_fuzz)
 fuzz_source=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # run_fuzz BUILD TARGET SECONDS CORPUS FINDINGS [LIBFUZZER OPTION...]: runs TARGET of the fuzz build BUILD, niced, for
