@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -44,24 +43,6 @@ void KeepDecoderLoaded() {
     }();
     (void)kept;
 }
-
-// The folder is the current one while an input runs; the fuzzer's own relative paths need the
-// previous one back after it.
-class InFolder {
-public:
-    explicit InFolder(const std::string& folder) : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
-        FUZZ_CHECK(previous_ >= 0 && chdir(folder.c_str()) == 0);
-    }
-    ~InFolder() {
-        FUZZ_CHECK(fchdir(previous_) == 0);
-        close(previous_);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    int previous_;
-};
 
 // A clock on stand-in services with its scripted devices, which outlive it: its player closes
 // the open device as it goes.

@@ -15,12 +15,10 @@
 #include "tests/fake_media_files.h"
 
 #include <cstdint>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -48,24 +46,6 @@ const std::string& Folder() {
     (void)made;
     return folder.Path;
 }
-
-// The folder is the current one while an input runs, as the player reads "playlist.tmp" there;
-// the fuzzer's own relative paths need the previous one back after it.
-class InFolder {
-public:
-    explicit InFolder(const std::string& folder) : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
-        FUZZ_CHECK(previous_ >= 0 && chdir(folder.c_str()) == 0);
-    }
-    ~InFolder() {
-        FUZZ_CHECK(fchdir(previous_) == 0);
-        close(previous_);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    int previous_;
-};
 
 void Write(const std::string& name, const std::uint8_t* data, std::size_t size) {
     std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(data), long(size));

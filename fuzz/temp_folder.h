@@ -4,8 +4,10 @@
 #include "fuzz/check.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 struct TempFolder {
     explicit TempFolder(const std::string& prefix) {
@@ -19,4 +21,22 @@ struct TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::string Path;
+};
+
+// A folder made the current one while the object lives, for code that reads files in the current
+// folder; the fuzzer's own relative paths need the previous one back after each input.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder) : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
+        FUZZ_CHECK(previous_ >= 0 && chdir(folder.c_str()) == 0);
+    }
+    ~InFolder() {
+        FUZZ_CHECK(fchdir(previous_) == 0);
+        close(previous_);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    int previous_;
 };
