@@ -35,10 +35,14 @@ private:
 
 const std::vector<FileType>& FileTypes() {
     static const std::vector<FileType> types = {
-        {"waveaudio", {"wav"}, {"audio/x-wav", "audio/x-rf64"}, false},
-        {"sequencer", {"mid", "rmi"}, {"audio/midi", "audio/riff-midi"}, false},
-        {"avivideo", {"avi"}, {"video/x-msvideo"}, true},
-        {"mpegvideo", {"mpg", "mpeg", "dat"}, {"video/mpeg", "video/mpegts", "video/x-cdxa"}, true},
+        {"waveaudio", {"wav"}, {"audio/x-wav", "audio/x-rf64"}, false, "wavparse"},
+        {"sequencer", {"mid", "rmi"}, {"audio/midi", "audio/riff-midi"}, false, nullptr},
+        {"avivideo", {"avi"}, {"video/x-msvideo"}, true, nullptr},
+        {"mpegvideo",
+         {"mpg", "mpeg", "dat"},
+         {"video/mpeg", "video/mpegts", "video/x-cdxa"},
+         true,
+         nullptr},
     };
     return types;
 }

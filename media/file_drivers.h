@@ -15,6 +15,9 @@ struct FileType {
     std::vector<std::string> Extensions;
     std::vector<std::string_view> Contents; // media types of the files it plays
     bool Video;
+    // The GStreamer element that reads the kind's files when one does (the device is then a
+    // file, that parser and the output); null to play through playbin.
+    const char* Parser;
 };
 
 const std::vector<FileType>& FileTypes();

@@ -38,27 +38,86 @@ std::string BaseName(const std::string& fileName) {
 
 // The sound output fed in pieces of OutputPiece: a decoder's buffers of a few milliseconds
 // would each be written to the sound server on their own, waking it and the output's threads
-// dozens of times a second. Without the splitter the sink is fed as it comes.
-GstElement* InLargePieces(GstElement* sink) {
+// dozens of times a second. Without the splitter the sink is fed as it comes. `convert` puts
+// the format and rate conversion the sink may need behind the splitter (playbin brings its own).
+GstElement* InLargePieces(GstElement* sink, bool convert) {
     GstElement* split = gst_element_factory_make("audiobuffersplit", nullptr);
-    if (split == nullptr) {
-        return sink;
-    }
-    gst_util_set_object_arg(G_OBJECT(split), "output-buffer-duration",
-                            std::to_string(OutputPiece / 1'000'000).c_str());
     GstElement* bin = gst_bin_new(nullptr);
-    gst_bin_add_many(GST_BIN(bin), split, sink, nullptr);
-    gst_element_link(split, sink);
-    GstPad* input = gst_element_get_static_pad(split, "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", input));
-    gst_object_unref(input);
+    GstElement* last = nullptr;
+    const auto append = [&](GstElement* element) {
+        gst_bin_add(GST_BIN(bin), element);
+        if (last == nullptr) {
+            GstPad* input = gst_element_get_static_pad(element, "sink");
+            gst_element_add_pad(bin, gst_ghost_pad_new("sink", input));
+            gst_object_unref(input);
+        } else {
+            gst_element_link(last, element);
+        }
+        last = element;
+    };
+    if (split != nullptr) {
+        gst_util_set_object_arg(G_OBJECT(split), "output-buffer-duration",
+                                std::to_string(OutputPiece / 1'000'000).c_str());
+        append(split);
+    }
+    if (convert) {
+        for (const char* name : {"audioconvert", "audioresample"}) {
+            if (GstElement* element = gst_element_factory_make(name, nullptr)) {
+                append(element);
+            }
+        }
+    }
+    append(sink);
     return bin;
 }
 
-void SetUpOutput(GstElement*, GstElement* element, gpointer) {
+void SetUpOutput(GstElement* element) {
     if (GST_IS_AUDIO_BASE_SINK(element)) {
         g_object_set(element, "buffer-time", OutputBuffer, "latency-time", OutputPiece, nullptr);
     }
+}
+
+void SetUpPlaybinOutput(GstElement*, GstElement* element, gpointer) {
+    SetUpOutput(element);
+}
+
+void SetUpPipelineOutput(GstBin*, GstBin*, GstElement* element, gpointer) {
+    SetUpOutput(element);
+}
+
+// The decoder's sound, once it knows what it gives, to the output.
+void LinkToOutput(GstElement*, GstPad* pad, gpointer output) {
+    GstPad* input = gst_element_get_static_pad(GST_ELEMENT(output), "sink");
+    if (!gst_pad_is_linked(input)) {
+        gst_pad_link(pad, input); // a stream the output cannot take fails the open
+    }
+    gst_object_unref(input);
+}
+
+// A file, the parser of its kind, a decoder for sound that is not plain PCM (decodebin passes
+// PCM on untouched) and the output: cheaper to open and to run than playbin, which finds the
+// file's type first and puts a queue and a thread behind the parser. Null when an element is
+// missing.
+GstElement* ParsedFilePipeline(const char* parser, const std::string& fileName,
+                               GstElement* output) {
+    GstElement* source = gst_element_factory_make("filesrc", nullptr);
+    GstElement* parse = gst_element_factory_make(parser, nullptr);
+    GstElement* decode = gst_element_factory_make("decodebin", nullptr);
+    if (source == nullptr || parse == nullptr || decode == nullptr) {
+        for (GstElement* element : {source, parse, decode, output}) {
+            if (element != nullptr) {
+                gst_object_unref(gst_object_ref_sink(element));
+            }
+        }
+        return nullptr;
+    }
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetUpPipelineOutput), nullptr);
+    g_object_set(source, "location", fileName.c_str(), nullptr);
+    gst_bin_add_many(GST_BIN(pipeline), source, parse, decode, output, nullptr);
+    gst_element_link_many(source, parse, decode, nullptr);
+    g_signal_connect(decode, "pad-added", G_CALLBACK(LinkToOutput), output);
+    return GST_ELEMENT(gst_object_ref_sink(pipeline));
 }
 
 // The device reads only ends of plays and failures from the bus; everything else is dropped
@@ -100,19 +159,21 @@ std::uint32_t Clamp32(guint64 value) {
     return std::uint32_t(std::min<guint64>(value, std::numeric_limits<std::uint32_t>::max()));
 }
 
-// One file in one playbin. The pipeline plays on its own threads; the device learns of the end
-// of a play, or of a failure, from the bus whenever it is asked anything.
+// One file in one pipeline (a playbin, or a parsed file's). The pipeline plays on its own threads;
+// the device learns of the end of a play, or of a failure, from the bus whenever it is asked
+// anything.
 class GstFileDevice final : public MediaDevice {
 public:
-    GstFileDevice(GstElement* playbin, std::unique_ptr<VideoWindow> window)
-        : playbin_(playbin), bus_(gst_element_get_bus(playbin)), window_(std::move(window)) {
+    GstFileDevice(GstElement* pipeline, bool video, std::unique_ptr<VideoWindow> window)
+        : pipeline_(pipeline), bus_(gst_element_get_bus(pipeline)), video_(video),
+          window_(std::move(window)) {
         gst_bus_set_sync_handler(bus_, KeepEndsOnly, nullptr, nullptr);
     }
     ~GstFileDevice() override {
-        gst_element_set_state(playbin_, GST_STATE_NULL);
+        gst_element_set_state(pipeline_, GST_STATE_NULL);
         gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
         gst_object_unref(bus_);
-        gst_object_unref(playbin_);
+        gst_object_unref(pipeline_);
     }
     GstFileDevice(const GstFileDevice&) = delete;
     GstFileDevice& operator=(const GstFileDevice&) = delete;
@@ -136,7 +197,7 @@ public:
     TMediaError Stop() override {
         Poll();
         if (run_ != Run::Stopped) {
-            gst_element_set_state(playbin_, GST_STATE_PAUSED);
+            gst_element_set_state(pipeline_, GST_STATE_PAUSED);
         }
         run_ = Run::Stopped;
         return meOk;
@@ -144,7 +205,7 @@ public:
     TMediaError Pause() override {
         Poll();
         if (run_ == Run::Playing) {
-            gst_element_set_state(playbin_, GST_STATE_PAUSED);
+            gst_element_set_state(pipeline_, GST_STATE_PAUSED);
             run_ = Run::Paused;
         }
         return meOk;
@@ -152,7 +213,7 @@ public:
     TMediaError Resume() override {
         Poll();
         if (run_ == Run::Paused) {
-            gst_element_set_state(playbin_, GST_STATE_PLAYING);
+            gst_element_set_state(pipeline_, GST_STATE_PLAYING);
             run_ = Run::Playing;
         }
         return meOk;
@@ -170,8 +231,9 @@ private:
     std::uint32_t Value(GstClockTime time) const;
     GstClockTime Time(std::uint32_t value) const;
 
-    GstElement* playbin_;
+    GstElement* pipeline_;
     GstBus* bus_;
+    bool video_; // a playbin playing pictures as well
     std::unique_ptr<VideoWindow> window_;
     TMPTimeFormats format_ = tfMilliseconds;
     gint rateNum_ = 0, rateDen_ = 1; // video frames per second; 0 without a steady picture rate
@@ -184,7 +246,7 @@ private:
 };
 
 TMediaError GstFileDevice::Preroll() {
-    const auto change = gst_element_set_state(playbin_, GST_STATE_PAUSED);
+    const auto change = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_ASYNC || change == GST_STATE_CHANGE_FAILURE) {
         // A failed change has posted its error already.
         GstMessage* message =
@@ -200,7 +262,9 @@ TMediaError GstFileDevice::Preroll() {
             return error;
         }
     }
-    ShowPicture();
+    if (video_) {
+        ShowPicture();
+    }
     return meOk;
 }
 
@@ -208,7 +272,7 @@ TMediaError GstFileDevice::Preroll() {
 // without a video stream, or a device for sound, has none.
 void GstFileDevice::ShowPicture() {
     GstPad* pad = nullptr;
-    g_signal_emit_by_name(playbin_, "get-video-pad", 0, &pad);
+    g_signal_emit_by_name(pipeline_, "get-video-pad", 0, &pad);
     GstCaps* caps = pad != nullptr ? gst_pad_get_current_caps(pad) : nullptr;
     GstVideoInfo info;
     if (caps != nullptr && gst_video_info_from_caps(&info, caps)) {
@@ -278,7 +342,7 @@ TMediaError GstFileDevice::Play(std::optional<std::uint32_t> from,
         if ((known && start > duration) || (to && (stop < start || (known && stop > duration)))) {
             return meOutOfRange;
         }
-        if (!gst_element_seek(playbin_, 1.0, GST_FORMAT_TIME,
+        if (!gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME,
                               GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
                               GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET,
                               to ? gint64(stop) : -1)) {
@@ -287,7 +351,7 @@ TMediaError GstFileDevice::Play(std::optional<std::uint32_t> from,
         position_ = start;
         seeking_ = true;
     }
-    if (gst_element_set_state(playbin_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         return meHardware;
     }
     run_ = Run::Playing;
@@ -317,14 +381,14 @@ void GstFileDevice::End(bool failed) {
     position_ = Now();
     atFileEnd_ = failed || !toSet_;
     run_ = Run::Stopped;
-    gst_element_set_state(playbin_, GST_STATE_PAUSED);
+    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
 }
 
 GstClockTime GstFileDevice::Now() {
     gint64 position = 0;
     if (atFileEnd_ && GST_CLOCK_TIME_IS_VALID(Duration())) {
         position_ = duration_;
-    } else if (!seeking_ && gst_element_query_position(playbin_, GST_FORMAT_TIME, &position) &&
+    } else if (!seeking_ && gst_element_query_position(pipeline_, GST_FORMAT_TIME, &position) &&
                position >= 0) {
         position_ = GstClockTime(position);
     }
@@ -337,7 +401,7 @@ GstClockTime GstFileDevice::Now() {
 // Some formats learn their length only as they play, so it is asked for every time.
 GstClockTime GstFileDevice::Duration() {
     gint64 duration = 0;
-    if (gst_element_query_duration(playbin_, GST_FORMAT_TIME, &duration) && duration >= 0) {
+    if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &duration) && duration >= 0) {
         duration_ = GstClockTime(duration);
     }
     return duration_;
@@ -377,6 +441,10 @@ public:
     TMediaError Open(const std::string& fileName, std::unique_ptr<MediaDevice>& device) override;
 
 private:
+    // A new pipeline for the file, owned by the caller; null when GStreamer lacks an element.
+    GstElement* ParsedPipeline(const std::string& fileName) const;
+    GstElement* PlaybinPipeline(const std::string& fileName,
+                                std::unique_ptr<VideoWindow>& window) const;
     // The sink for the type's video: the window's, or one that drops every picture.
     GstElement* VideoSink(const std::string& fileName, std::unique_ptr<VideoWindow>& window) const;
 
@@ -392,34 +460,47 @@ TMediaError FileDriver::Open(const std::string& fileName, std::unique_ptr<MediaD
     if (std::find(type_.Contents.begin(), type_.Contents.end(), content) == type_.Contents.end()) {
         return meUnknownFormat;
     }
-    gchar* uri = gst_filename_to_uri(fileName.c_str(), nullptr);
-    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
-    if (uri == nullptr || playbin == nullptr) {
-        g_free(uri);
-        if (playbin != nullptr) {
-            gst_object_unref(gst_object_ref_sink(playbin));
-        }
-        return uri == nullptr ? meFileNotFound : meNoDevice;
-    }
-    gst_object_ref_sink(playbin);
-    const guint flags = PlayAudio | PlaySoftVolume | (type_.Video ? PlayVideo : 0);
-    g_object_set(playbin, "uri", uri, "flags", flags, nullptr);
-    g_free(uri);
-    g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpOutput), nullptr);
-    if (GstElement* sink = MakeAudioSink(audioSink_)) {
-        g_object_set(playbin, "audio-sink", InLargePieces(sink), nullptr);
-    }
     std::unique_ptr<VideoWindow> window;
-    GstElement* videoSink = type_.Video ? VideoSink(fileName, window) : nullptr;
-    if (videoSink != nullptr) {
-        g_object_set(playbin, "video-sink", videoSink, nullptr);
+    GstElement* pipeline =
+        type_.Parser != nullptr ? ParsedPipeline(fileName) : PlaybinPipeline(fileName, window);
+    if (pipeline == nullptr) {
+        return meNoDevice;
     }
-    auto opened = std::make_unique<GstFileDevice>(playbin, std::move(window));
+    auto opened = std::make_unique<GstFileDevice>(pipeline, type_.Video, std::move(window));
     if (const auto error = opened->Preroll()) {
         return error;
     }
     device = std::move(opened);
     return meOk;
+}
+
+GstElement* FileDriver::ParsedPipeline(const std::string& fileName) const {
+    GstElement* sink = MakeAudioSink(audioSink_);
+    return sink != nullptr ? ParsedFilePipeline(type_.Parser, fileName, InLargePieces(sink, true))
+                           : nullptr;
+}
+
+GstElement* FileDriver::PlaybinPipeline(const std::string& fileName,
+                                        std::unique_ptr<VideoWindow>& window) const {
+    gchar* uri = gst_filename_to_uri(fileName.c_str(), nullptr);
+    GstElement* playbin = uri != nullptr ? gst_element_factory_make("playbin", nullptr) : nullptr;
+    if (playbin == nullptr) {
+        g_free(uri);
+        return nullptr;
+    }
+    gst_object_ref_sink(playbin);
+    const guint flags = PlayAudio | PlaySoftVolume | (type_.Video ? PlayVideo : 0);
+    g_object_set(playbin, "uri", uri, "flags", flags, nullptr);
+    g_free(uri);
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(SetUpPlaybinOutput), nullptr);
+    if (GstElement* sink = MakeAudioSink(audioSink_)) {
+        g_object_set(playbin, "audio-sink", InLargePieces(sink, false), nullptr);
+    }
+    GstElement* videoSink = type_.Video ? VideoSink(fileName, window) : nullptr;
+    if (videoSink != nullptr) {
+        g_object_set(playbin, "video-sink", videoSink, nullptr);
+    }
+    return playbin;
 }
 
 GstElement* FileDriver::VideoSink(const std::string& fileName,

@@ -46,11 +46,22 @@ int Output::Start(int device, const std::string& fileName, long rate, int channe
         out123_close(handle_);
         return MPEG_ERR_OUTPUT;
     }
+    pieceBytes_ = static_cast<std::size_t>(rate / 10 * channels * 2);
+    pending_.clear();
+    pending_.reserve(pieceBytes_ + 8192);
     return 0;
 }
 
 bool Output::Write(const unsigned char* data, std::size_t bytes) {
-    return out123_play(handle_, const_cast<unsigned char*>(data), bytes) == bytes;
+    pending_.insert(pending_.end(), data, data + bytes);
+    return pending_.size() < pieceBytes_ || Flush();
+}
+
+bool Output::Flush() {
+    const std::size_t bytes = pending_.size();
+    const bool written = bytes == 0 || out123_play(handle_, pending_.data(), bytes) == bytes;
+    pending_.clear();
+    return written;
 }
 
 void Output::Pause() {
@@ -62,11 +73,13 @@ void Output::Continue() {
 }
 
 void Output::Finish() {
+    Flush();
     out123_drain(handle_);
     out123_close(handle_);
 }
 
 void Output::Abort() {
+    pending_.clear();
     out123_drop(handle_);
     out123_close(handle_);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <out123.h>
 #include <string>
+#include <vector>
 
 class Output {
 public:
@@ -17,8 +18,12 @@ public:
     bool Valid() const { return handle_ != nullptr; }
     // device is MPEG_OUTPUT_DEFAULT or MPEG_OUTPUT_WAV (into fileName); 0 or MPEG_ERR_OUTPUT.
     int Start(int device, const std::string& fileName, long rate, int channels);
-    // Blocks while the device's buffer is full; false when the device failed.
+    // Takes the sound of one frame. It reaches the device in pieces of a tenth of a second, each
+    // one wake-up of the sound server instead of four. Blocks while the device's buffer is full;
+    // false when the device failed.
     bool Write(const unsigned char* data, std::size_t bytes);
+    // Forgets the sound not yet handed to the device (after a seek it is from the old place).
+    void Discard() { pending_.clear(); }
     void Pause();
     void Continue();
     // Lets the buffered sound play out (Finish) or drops it (Abort), then closes the output.
@@ -26,5 +31,9 @@ public:
     void Abort();
 
 private:
+    bool Flush();
+
     out123_handle* handle_;
+    std::vector<unsigned char> pending_;
+    std::size_t pieceBytes_ = 0;
 };

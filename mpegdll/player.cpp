@@ -280,6 +280,7 @@ void Player::Run() {
             position = played_;
         }
         if (const std::int64_t landed = seek ? input_.SeekSample(*seek) : -1; landed >= 0) {
+            output_.Discard();
             position = landed;
             std::lock_guard lock(mutex_);
             Reached(landed);

@@ -24,8 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using Samples = std::vector<std::int16_t>;
 
-const fs::path Fixtures = FILE_FIXTURES_DIR; // tone.wav 1.5 s; clip.avi, clip.mpg 2 s
-constexpr int CaptureRate = 8000;            // the rate of tone.wav and of the recording
+// tone.wav 1.5 s, and as A-law and IMA ADPCM; clip.avi, clip.mpg 2 s
+const fs::path Fixtures = FILE_FIXTURES_DIR;
+constexpr int CaptureRate = 8000; // the rate of tone.wav and of the recording
 
 // Three quarter notes at 120 beats a minute: 1.5 s.
 std::string MidiFile() {
@@ -70,14 +71,16 @@ Samples WaveData(const fs::path& path) {
     return {};
 }
 
-// The same sound, sample for sample, give or take the rounding of a format conversion.
-::testing::AssertionResult SameSound(const Samples& heard, const Samples& expected) {
+// The same sound, sample for sample, give or take the rounding of a format conversion or the
+// loss of a compressed encoding.
+::testing::AssertionResult SameSound(const Samples& heard, const Samples& expected,
+                                     int tolerance = 2) {
     if (heard.size() != expected.size()) {
         return ::testing::AssertionFailure()
                << heard.size() << " samples heard, " << expected.size() << " expected";
     }
     for (std::size_t i = 0; i < heard.size(); ++i) {
-        if (std::abs(heard[i] - expected[i]) > 2) {
+        if (std::abs(heard[i] - expected[i]) > tolerance) {
             return ::testing::AssertionFailure()
                    << "sample " << i << " is " << heard[i] << ", not " << expected[i];
         }
@@ -176,6 +179,29 @@ TEST_F(GstFileDeviceTest, EachKindPlaysToItsEndAndTheEndIsNoticed) {
         EXPECT_EQ(player.NotifyValue(), nvSuccessful);
         EXPECT_EQ(player.Position(), player.Length());
         EXPECT_TRUE(Audible(Recorded()));
+        player.Close();
+    }
+}
+
+// Wave files hold other encodings than PCM too; they are decoded on the way to the output.
+TEST_F(GstFileDeviceTest, CompressedWaveFilesPlayWhole) {
+    const Samples tone = WaveData(Fixtures / "tone.wav");
+    ASSERT_EQ(tone.size(), 12000u);
+    struct Case {
+        const char* File;
+        int Tolerance;
+        std::size_t Padding; // silence filling the last block of the encoding
+    } cases[] = {{"tone-alaw.wav", 600, 0}, {"tone-adpcm.wav", 1500, 505}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        ASSERT_EQ(ftruncate(recording_, 0), 0);
+        Open(dtWaveAudio, Fixtures / c.File);
+        player.Play();
+        EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+        Samples heard = Recorded();
+        EXPECT_LE(heard.size(), tone.size() + c.Padding);
+        heard.resize(std::min(heard.size(), tone.size()));
+        EXPECT_TRUE(SameSound(heard, tone, c.Tolerance));
         player.Close();
     }
 }
