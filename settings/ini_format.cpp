@@ -9,7 +9,8 @@ constexpr char EndOfFile = 26;
 
 } // namespace
 
-LineReader::LineReader(ReadableFile& file) : file_(file), buffer_(ChunkSize) {}
+LineReader::LineReader(ReadableFile& file)
+    : file_(file), buffer_(std::make_unique_for_overwrite<char[]>(ChunkSize)) {}
 
 bool LineReader::Next(std::string& line) {
     line.clear();
@@ -25,13 +26,13 @@ bool LineReader::Next(std::string& line) {
                 continue;
             }
         }
-        const char* begin = buffer_.data() + pos_;
+        const char* begin = buffer_.get() + pos_;
         const char* stop = std::find_if(begin, begin + (end_ - pos_), [](char c) {
             return c == '\r' || c == '\n' || c == EndOfFile;
         });
         line.append(begin, stop);
         any = any || stop != begin;
-        pos_ = std::size_t(stop - buffer_.data());
+        pos_ = std::size_t(stop - buffer_.get());
         if (pos_ == end_) {
             continue;
         }
@@ -47,7 +48,7 @@ bool LineReader::Next(std::string& line) {
 }
 
 bool LineReader::Fill() {
-    const std::ptrdiff_t n = file_.Read(buffer_.data(), buffer_.size());
+    const std::ptrdiff_t n = file_.Read(buffer_.get(), ChunkSize);
     if (n <= 0) {
         ended_ = true;
         failed_ = n < 0;

@@ -5,9 +5,9 @@
 #include "platform/file_system.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Streams the lines of a file one at a time. A line ends at CR, LF or CR LF; byte 26 ends the
 // file. Lines may be of any length.
@@ -24,7 +24,9 @@ private:
     bool Fill();
 
     ReadableFile& file_;
-    std::vector<char> buffer_;
+    // Left uninitialised: every key read opens the file anew, and zeroing the buffer each time
+    // cost more than reading a small file.
+    std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool skipLf_ = false; // the last line ended at a CR, so an LF that follows belongs to it
