@@ -49,6 +49,15 @@ protected:
         QThread::msleep(1500); // a few ticks
     }
     void TearDown() override {
+        // A program that died on its own says how, with the end of what it printed (for a
+        // crash, Qt gives the signal as the exit code).
+        chronella.waitForFinished(0); // takes notice of an end that has happened
+        if (chronella.state() == QProcess::NotRunning && chronella.exitCode() != 0)
+            ADD_FAILURE() << "the program ended by itself: "
+                          << (chronella.exitStatus() == QProcess::CrashExit ? "signal "
+                                                                            : "exit code ")
+                          << chronella.exitCode() << "\n"
+                          << chronella.readAllStandardError().right(4000).toStdString();
         chronella.kill();
         chronella.waitForFinished();
     }
