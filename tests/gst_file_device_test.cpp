@@ -369,11 +369,13 @@ TEST_F(GstFileDeviceTest, MidiWithoutASynthesizerHasNoDecoder) {
     GstPluginFeature* synth = gst_registry_lookup_feature(gst_registry_get(), "fluiddec");
     ASSERT_NE(synth, nullptr);
     gst_registry_remove_feature(gst_registry_get(), synth);
-    gst_object_unref(synth);
     folder.Write("tune.mid", MidiFile());
     std::unique_ptr<MediaDevice> device;
     EXPECT_EQ(media.OpenDevice("sequencer", (folder.Path() / "tune.mid").string(), device),
               meNoDecoder);
+    // Back for the tests that run after this one in the same process.
+    gst_registry_add_feature(gst_registry_get(), synth);
+    gst_object_unref(synth);
 }
 
 // Cut short, cut to its header, or with its middle overwritten: each file either is refused
