@@ -1,6 +1,7 @@
 #include "media/gst_file_device.h"
 
 #include "media/gst_audio_sink.h"
+#include "media/gst_block_timing.h"
 #include "media/media_driver.h"
 #include "media/media_file_type.h"
 #include "media/media_time.h"
@@ -116,6 +117,7 @@ GstElement* ParsedFilePipeline(const char* parser, const std::string& fileName,
     g_object_set(source, "location", fileName.c_str(), nullptr);
     gst_bin_add_many(GST_BIN(pipeline), source, parse, decode, output, nullptr);
     gst_element_link_many(source, parse, decode, nullptr);
+    KeepTrueBlockTiming(parse);
     g_signal_connect(decode, "pad-added", G_CALLBACK(LinkToOutput), output);
     return GST_ELEMENT(gst_object_ref_sink(pipeline));
 }

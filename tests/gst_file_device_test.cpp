@@ -183,25 +183,41 @@ TEST_F(GstFileDeviceTest, EachKindPlaysToItsEndAndTheEndIsNoticed) {
     }
 }
 
-// Wave files hold other encodings than PCM too; they are decoded on the way to the output.
+// Wave files hold other encodings than PCM too; they are decoded on the way to the output, and
+// timed by their samples (GStreamer's parser alone makes mono ADPCM half as long as it is).
 TEST_F(GstFileDeviceTest, CompressedWaveFilesPlayWhole) {
     const Samples tone = WaveData(Fixtures / "tone.wav");
     ASSERT_EQ(tone.size(), 12000u);
     struct Case {
         const char* File;
         int Tolerance;
-        std::size_t Padding; // silence filling the last block of the encoding
-    } cases[] = {{"tone-alaw.wav", 600, 0}, {"tone-adpcm.wav", 1500, 505}};
+        std::size_t Block; // samples in a block of the encoding: the last is filled with silence
+    } cases[] = {{"tone-alaw.wav", 600, 1}, {"tone-adpcm.wav", 1500, 505}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         ASSERT_EQ(ftruncate(recording_, 0), 0);
         Open(dtWaveAudio, Fixtures / c.File);
+        player.SetTimeFormat(tfMilliseconds);
+        EXPECT_NEAR(double(player.Length()), 1500, double(c.Block) * 1000 / 8000);
         player.Play();
         EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
         Samples heard = Recorded();
-        EXPECT_LE(heard.size(), tone.size() + c.Padding);
+        EXPECT_LE(heard.size(), tone.size() + c.Block);
         heard.resize(std::min(heard.size(), tone.size()));
         EXPECT_TRUE(SameSound(heard, tone, c.Tolerance));
+
+        // From half a second to one: the samples of that part from its start, to its end or to
+        // the start of the block that holds the end.
+        ASSERT_EQ(ftruncate(recording_, 0), 0);
+        player.SetStartPos(500);
+        player.SetEndPos(1000);
+        player.Play();
+        EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+        const Samples part = Recorded();
+        EXPECT_LE(part.size(), 4000u);
+        EXPECT_GT(part.size() + c.Block, 4000u);
+        EXPECT_TRUE(SameSound(part, Samples(tone.begin() + 4000, tone.begin() + 4000 + part.size()),
+                              c.Tolerance));
         player.Close();
     }
 }
