@@ -7,8 +7,8 @@ namespace {
 
 // The samples' own time is the parser's multiplied by Num / Den, and falls on a sample.
 struct Scale {
-    // Until the stream's format is known nothing is changed. Set on the streaming thread before
-    // the file is ready; read by the threads that seek and ask.
+    // Until the stream's format is known nothing is changed. Set once, on the streaming thread
+    // before the file is ready; read by the threads that seek and ask.
     std::atomic<bool> Known = false;
     guint64 Num = 1;
     guint64 Den = 1;
@@ -121,8 +121,10 @@ GstPadProbeReturn Rescale(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
         if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
             GstCaps* caps = nullptr;
             gst_event_parse_caps(event, &caps);
-            scale.Known.store(false);
-            scale.Known.store(Measure(pad, caps, scale));
+            if (!Measure(pad, caps, scale)) {
+                return GST_PAD_PROBE_REMOVE; // a stream the parser times right
+            }
+            scale.Known.store(true);
         } else if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT && scale.Known) {
             info->data = TrueSegment(event, scale);
         }
