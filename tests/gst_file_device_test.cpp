@@ -192,7 +192,8 @@ TEST_F(GstFileDeviceTest, CompressedWaveFilesPlayWhole) {
         const char* File;
         int Tolerance;
         std::size_t Block; // samples in a block of the encoding: the last is filled with silence
-    } cases[] = {{"tone-alaw.wav", 600, 1}, {"tone-adpcm.wav", 1500, 505}};
+    } cases[] = {
+        {"tone-alaw.wav", 600, 1}, {"tone-adpcm.wav", 1500, 505}, {"tone-msadpcm.wav", 1500, 500}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         ASSERT_EQ(ftruncate(recording_, 0), 0);
