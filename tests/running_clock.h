@@ -98,14 +98,15 @@ protected:
     // Opens the mode menu with a right click on the face and, once it shows, presses these keys
     // in it.
     void ChooseFromModeMenu(const QStringList& keys) const {
-        const auto windows = [&] {
-            const QString pid = QString::number(chronella.processId());
-            return RunTool("xdotool", {"search", "--onlyvisible", "--pid", pid}).split('\n').size();
-        };
-        const auto before = windows();
+        const auto before = VisibleWindows();
         Mouse({30, 5}, {"click", "3"});
-        ASSERT_TRUE(Eventually([&] { return windows() > before; }, 30)) << "no menu window";
+        ASSERT_TRUE(Eventually([&] { return VisibleWindows() > before; }, 30)) << "no menu window";
         RunTool("xdotool", QStringList{"key", "--delay", "150"} + keys);
+    }
+    // The program's windows on screen: the clock's, and any menu or message it shows.
+    int VisibleWindows() const {
+        const QString pid = QString::number(chronella.processId());
+        return RunTool("xdotool", {"search", "--onlyvisible", "--pid", pid}).split('\n').size();
     }
     // Mouse actions at a point of the window.
     void Mouse(QPoint at, const QStringList& actions) const {

@@ -157,13 +157,15 @@ TEST_F(RunningClock, AfterAPopupTheBarFollowsTheMouseAgain) {
     const QRgb light = qRgb(0xF0, 0xF0, 0xF0); // the raised button's top and left edge
     const QPoint upButtonEdge(18, 64);
     for (const char* button : {"3", "2"}) { // the mode menu; the options' missing library
+        SCOPED_TRACE(std::string("button ") + button);
+        const int before = VisibleWindows();
         Mouse({30, 5}, {"click", button});
+        ASSERT_TRUE(Eventually([&] { return VisibleWindows() > before; }, 30)) << "nothing opened";
         RunTool("xdotool", {"key", "Escape"});
-        QThread::msleep(400);
+        ASSERT_TRUE(Eventually([&] { return VisibleWindows() == before; }, 30)) << "still open";
         Mouse({30, 5}, {});
         Mouse({25, 64}, {});
-        EXPECT_TRUE(Eventually([&] { return Grab().pixel(upButtonEdge) == light; }))
-            << "button " << button;
+        EXPECT_TRUE(Eventually([&] { return Grab().pixel(upButtonEdge) == light; }));
     }
 }
 
