@@ -98,12 +98,9 @@ TEST_F(RunningClock, DraggingTheFaceMovesTheWindowAndSavesItsPlace) {
 }
 
 TEST_F(RunningClock, RightClickOpensTheModeMenu) {
-    const QString before = RunTool(
-        "xdotool", {"search", "--onlyvisible", "--pid", QString::number(chronella.processId())});
+    const int before = VisibleWindows();
     Mouse({30, 5}, {"click", "3"});
-    const QString during = RunTool(
-        "xdotool", {"search", "--onlyvisible", "--pid", QString::number(chronella.processId())});
-    EXPECT_GT(during.split('\n').size(), before.split('\n').size()) << "no menu window";
+    EXPECT_TRUE(Eventually([&] { return VisibleWindows() > before; }, 30)) << "no menu window";
     RunTool("xdotool", {"key", "Escape"});
 }
 
