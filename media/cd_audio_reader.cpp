@@ -20,13 +20,20 @@ class CdImageReader final : public CdAudioReader {
 public:
     explicit CdImageReader(CdioHandle cdio) : cdio_(std::move(cdio)) {}
 
-    // One sector per call: libcdio reports a sector missing from the BIN only when it is the
-    // first one asked for. A sector the BIN ends inside reads as silence where it is cut.
+    // libcdio reports a sector missing from the BIN only when it is the first one asked for,
+    // and a read the BIN ends inside succeeds with what there is. So the whole run is read at
+    // once and its last sector alone confirms that the BIN holds all of it; where it does not,
+    // sector by sector finds where the BIN ends. A sector cut short reads as silence where it
+    // is cut.
     int Read(std::int32_t frame, int count, std::uint8_t* out) override {
         std::memset(out, 0, std::size_t(count) * CdSectorBytes);
+        if (count > 0 && ReadSectors(frame, count, out) &&
+            ReadSectors(frame + count - 1, 1, out + std::size_t(count - 1) * CdSectorBytes)) {
+            return count;
+        }
+        std::memset(out, 0, std::size_t(count) * CdSectorBytes);
         for (int i = 0; i < count; ++i) {
-            if (cdio_read_audio_sectors(cdio_.get(), out + std::size_t(i) * CdSectorBytes,
-                                        frame + i, 1) != DRIVER_OP_SUCCESS) {
+            if (!ReadSectors(frame + i, 1, out + std::size_t(i) * CdSectorBytes)) {
                 return i;
             }
         }
@@ -34,6 +41,11 @@ public:
     }
 
 private:
+    bool ReadSectors(std::int32_t frame, int count, std::uint8_t* out) {
+        return cdio_read_audio_sectors(cdio_.get(), out, frame, std::uint32_t(count)) ==
+               DRIVER_OP_SUCCESS;
+    }
+
     CdioHandle cdio_;
 };
 

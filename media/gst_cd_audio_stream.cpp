@@ -15,8 +15,8 @@ constexpr int ChunkFrames = CdFramesPerSecond;
 constexpr guint64 ReadAheadBytes = 4ull * CdFramesPerSecond * CdSectorBytes;
 // The sound server's buffer, and the size of each write into it (microseconds): large, so the
 // server and the sink wake each other rarely.
-constexpr gint64 SinkBufferTime = 2000000;
-constexpr gint64 SinkLatencyTime = 500000;
+constexpr gint64 SinkBufferTime = 4000000;
+constexpr gint64 SinkLatencyTime = 1000000;
 
 GstClockTime TimeOf(std::int64_t frames) {
     return gst_util_uint64_scale(guint64(frames), GST_SECOND, CdFramesPerSecond);

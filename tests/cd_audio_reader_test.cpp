@@ -68,6 +68,22 @@ TEST_P(CdAudioReaderTest, StopsWhereTheImageIsCut) {
     EXPECT_TRUE(got == CdFrames(bin, 40, 40 + read));
 }
 
+// The image is read a run at a time: a BIN that ends inside the run gives every whole sector
+// before the cut, and the cut sector with silence after its last byte.
+TEST_F(CdAudioReaderTest, AnImageCutInsideASectorReadsToTheCutThenSilence) {
+    auto reader = OpenCdImageReader(Cue().string());
+    ASSERT_NE(reader, nullptr);
+    const std::size_t cut = 50 * CdSectorBytes + 1000;
+    fs::resize_file(dir / "disc.bin", cut);
+    std::string got(30 * CdSectorBytes, 'x');
+    EXPECT_EQ(reader->Read(40, 30, reinterpret_cast<std::uint8_t*>(got.data())), 11);
+    got.resize(11 * CdSectorBytes);
+    EXPECT_TRUE(got == bin.substr(40 * CdSectorBytes, cut - 40 * CdSectorBytes) +
+                           std::string(CdSectorBytes - 1000, '\0'));
+    // A run the BIN holds whole, after the failed one.
+    EXPECT_EQ(reader->Read(10, 30, reinterpret_cast<std::uint8_t*>(got.data())), 30);
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, CdAudioReaderTest,
                          ::testing::Values(OpenCdImageReader, OpenCdParanoiaReader),
                          [](const auto& param) { return param.index == 0 ? "Image" : "Paranoia"; });
