@@ -16,9 +16,9 @@
 
 namespace {
 
-// The clock looks at the player on its tick.
-void WaitOneTick() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+// The clock follows a playing file on its slow tick.
+void WaitOneSlowTick() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2700));
 }
 
 int PlayMpeg(int argc, char** argv) {
@@ -35,7 +35,7 @@ int PlayMpeg(int argc, char** argv) {
         return 1;
     }
     while (player.GetPlayerMode() == 3)
-        WaitOneTick();
+        WaitOneSlowTick();
     player.Close();
     player.UnloadDecoder();
     return 0;
@@ -62,7 +62,7 @@ int PlayFile(const char* file) {
         return 1;
     }
     while (player.Mode() == mpPlaying)
-        WaitOneTick();
+        WaitOneSlowTick();
     return player.Mode() == mpStopped ? 0 : 1;
 }
 

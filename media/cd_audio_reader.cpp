@@ -24,16 +24,20 @@ public:
     // and a read the BIN ends inside succeeds with what there is. So the whole run is read at
     // once and its last sector alone confirms that the BIN holds all of it; where it does not,
     // sector by sector finds where the BIN ends. A sector cut short reads as silence where it
-    // is cut.
+    // is cut; in a run read whole only the last sector can be.
     int Read(std::int32_t frame, int count, std::uint8_t* out) override {
-        std::memset(out, 0, std::size_t(count) * CdSectorBytes);
-        if (count > 0 && ReadSectors(frame, count, out) &&
-            ReadSectors(frame + count - 1, 1, out + std::size_t(count - 1) * CdSectorBytes)) {
+        if (count <= 0) {
+            return 0;
+        }
+        std::uint8_t* last = out + std::size_t(count - 1) * CdSectorBytes;
+        std::memset(last, 0, CdSectorBytes);
+        if (ReadSectors(frame, count, out) && ReadSectors(frame + count - 1, 1, last)) {
             return count;
         }
-        std::memset(out, 0, std::size_t(count) * CdSectorBytes);
         for (int i = 0; i < count; ++i) {
-            if (!ReadSectors(frame + i, 1, out + std::size_t(i) * CdSectorBytes)) {
+            std::uint8_t* sector = out + std::size_t(i) * CdSectorBytes;
+            std::memset(sector, 0, CdSectorBytes);
+            if (!ReadSectors(frame + i, 1, sector)) {
                 return i;
             }
         }

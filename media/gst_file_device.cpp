@@ -26,7 +26,7 @@ constexpr guint PlaySoftVolume = 1 << 4;
 // The sound output's buffer and the piece written at a time, in microseconds: the output is
 // woken about once a second instead of every few milliseconds. Pause, stop and seek still act
 // at once.
-constexpr gint64 OutputBuffer = 2'000'000;
+constexpr gint64 OutputBuffer = 4'000'000;
 constexpr gint64 OutputPiece = 1'000'000;
 
 // A file that has not brought its first sound or picture by then is refused, whatever holds
