@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gst/base/gsttypefindhelper.h>
 #include <gst/gst.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +51,21 @@ bool ReadHead(int fd, std::vector<guint8>& head) {
     return true;
 }
 
+// The name's extension in lower case ("wav"), empty without one: the type finders that claim it
+// are tried first, and one sure of the type ends the search.
+std::string Extension(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return {};
+    }
+    std::string extension = fileName.substr(dot + 1);
+    for (char& c : extension) {
+        c = g_ascii_tolower(c);
+    }
+    return extension;
+}
+
 } // namespace
 
 TMediaError ReadMediaFileType(const std::string& fileName, std::string& mediaType) {
@@ -73,7 +89,10 @@ TMediaError ReadMediaFileType(const std::string& fileName, std::string& mediaTyp
     if (head.empty()) {
         return meOk;
     }
-    GstCaps* caps = gst_type_find_helper_for_data(nullptr, head.data(), head.size(), nullptr);
+    const std::string extension = Extension(fileName);
+    GstCaps* caps = gst_type_find_helper_for_data_with_extension(
+        nullptr, head.data(), head.size(), extension.empty() ? nullptr : extension.c_str(),
+        nullptr);
     if (caps == nullptr) {
         return meOk;
     }
