@@ -298,10 +298,3 @@ std::string_view MediaModeName(TMPModes mode) {
                                                  "seeking",   "paused",  "open"};
     return mode < std::size(names) ? names[mode] : "unknown";
 }
-
-std::string MediaLower(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return lower;
-}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "media/media_driver.h"
+#include "media/media_names.h"
 #include "media/media_time.h"
 
 #include <optional>
@@ -33,4 +34,3 @@ TMediaError ParseMediaCommand(std::string_view text, MediaCommand& command);
 // Names as command strings write them: "tmsf"; "stopped"; a device name in lower case.
 std::string_view MediaTimeFormatName(TMPTimeFormats format);
 std::string_view MediaModeName(TMPModes mode);
-std::string MediaLower(std::string_view name);

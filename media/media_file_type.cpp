@@ -1,5 +1,7 @@
 #include "media/media_file_type.h"
 
+#include "media/media_names.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <gst/base/gsttypefindhelper.h>
@@ -51,21 +53,6 @@ bool ReadHead(int fd, std::vector<guint8>& head) {
     return true;
 }
 
-// The name's extension in lower case ("wav"), empty without one: the type finders that claim it
-// are tried first, and one sure of the type ends the search.
-std::string Extension(const std::string& fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return {};
-    }
-    std::string extension = fileName.substr(dot + 1);
-    for (char& c : extension) {
-        c = g_ascii_tolower(c);
-    }
-    return extension;
-}
-
 } // namespace
 
 TMediaError ReadMediaFileType(const std::string& fileName, std::string& mediaType) {
@@ -89,7 +76,9 @@ TMediaError ReadMediaFileType(const std::string& fileName, std::string& mediaTyp
     if (head.empty()) {
         return meOk;
     }
-    const std::string extension = Extension(fileName);
+    // The type finders that claim the extension are tried first; one sure of the type ends
+    // the search.
+    const std::string extension = MediaFileExtension(fileName);
     GstCaps* caps = gst_type_find_helper_for_data_with_extension(
         nullptr, head.data(), head.size(), extension.empty() ? nullptr : extension.c_str(),
         nullptr);

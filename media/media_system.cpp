@@ -7,13 +7,6 @@
 
 namespace {
 
-// The extension of the file name after its last "/", lower case, without the dot.
-std::string ExtensionOf(std::string_view fileName) {
-    fileName.remove_prefix(fileName.rfind('/') + 1); // npos + 1 is 0
-    const auto dot = fileName.rfind('.');
-    return dot == std::string_view::npos ? "" : MediaLower(fileName.substr(dot + 1));
-}
-
 TMPTimeFormats TimeFormatOf(MediaDevice& device) {
     std::uint32_t format = tfMilliseconds;
     device.Status(MediaStatusItem::TimeFormat, 0, format);
@@ -109,7 +102,7 @@ TMediaError MediaSystem::OpenDevice(std::string_view type, const std::string& fi
                                     std::unique_ptr<MediaDevice>& device) {
     auto driver = drivers_.find(type);
     if (type.empty()) {
-        const auto extension = ExtensionOf(fileName);
+        const auto extension = MediaFileExtension(fileName);
         driver = std::find_if(drivers_.begin(), drivers_.end(), [&](const auto& entry) {
             const auto& listed = entry.second.Extensions;
             return !extension.empty() &&
