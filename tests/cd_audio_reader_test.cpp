@@ -75,12 +75,17 @@ TEST_F(CdAudioReaderTest, AnImageCutInsideASectorReadsToTheCutThenSilence) {
     ASSERT_NE(reader, nullptr);
     const std::size_t cut = 50 * CdSectorBytes + 1000;
     fs::resize_file(dir / "disc.bin", cut);
+    const std::string heard = bin.substr(40 * CdSectorBytes, cut - 40 * CdSectorBytes) +
+                              std::string(CdSectorBytes - 1000, '\0');
+    // Past the cut, and ending with the cut sector.
+    for (const int count : {30, 11}) {
+        std::string got(std::size_t(count) * CdSectorBytes, 'x');
+        EXPECT_EQ(reader->Read(40, count, reinterpret_cast<std::uint8_t*>(got.data())), 11);
+        got.resize(11 * CdSectorBytes);
+        EXPECT_TRUE(got == heard) << count;
+    }
+    // A run the BIN holds whole, after one that went past the cut.
     std::string got(30 * CdSectorBytes, 'x');
-    EXPECT_EQ(reader->Read(40, 30, reinterpret_cast<std::uint8_t*>(got.data())), 11);
-    got.resize(11 * CdSectorBytes);
-    EXPECT_TRUE(got == bin.substr(40 * CdSectorBytes, cut - 40 * CdSectorBytes) +
-                           std::string(CdSectorBytes - 1000, '\0'));
-    // A run the BIN holds whole, after the failed one.
     EXPECT_EQ(reader->Read(10, 30, reinterpret_cast<std::uint8_t*>(got.data())), 30);
 }
 
