@@ -13,23 +13,9 @@ namespace {
 constexpr int ChunkFrames = CdFramesPerSecond;
 // Read this far ahead of the sink, so a busy machine or a slow drive never starves it.
 constexpr guint64 ReadAheadBytes = 4ull * CdFramesPerSecond * CdSectorBytes;
-// The sound server's buffer, and the size of each write into it (microseconds): large, so the
-// server and the sink wake each other rarely.
-constexpr gint64 SinkBufferTime = 4000000;
-constexpr gint64 SinkLatencyTime = 1000000;
 
 GstClockTime TimeOf(std::int64_t frames) {
     return gst_util_uint64_scale(guint64(frames), GST_SECOND, CdFramesPerSecond);
-}
-
-// Large buffers for whatever audio sink the default one turns out to be.
-void SetSinkBuffers(GstBin*, GstBin*, GstElement* element, gpointer) {
-    GObjectClass* type = G_OBJECT_GET_CLASS(element);
-    if (g_object_class_find_property(type, "buffer-time") &&
-        g_object_class_find_property(type, "latency-time")) {
-        g_object_set(element, "buffer-time", SinkBufferTime, "latency-time", SinkLatencyTime,
-                     nullptr);
-    }
 }
 
 // appsrc ! audioconvert ! audioresample ! sink, in the disc's sample format; the converters
@@ -61,7 +47,7 @@ GstElement* MakePipeline(const std::string& sinkDescription) {
     g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, "block", TRUE, "max-bytes",
                  ReadAheadBytes, nullptr);
     gst_caps_unref(caps);
-    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetSinkBuffers), nullptr);
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetLargeSinkBuffersOnAdd), nullptr);
     return pipeline;
 }
 

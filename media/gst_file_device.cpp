@@ -8,7 +8,6 @@
 #include "media/video_window.h"
 
 #include <algorithm>
-#include <gst/audio/gstaudiobasesink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
@@ -23,12 +22,6 @@ constexpr guint PlayVideo = 1 << 0;
 constexpr guint PlayAudio = 1 << 1;
 constexpr guint PlaySoftVolume = 1 << 4;
 
-// The sound output's buffer and the piece written at a time, in microseconds: the output is
-// woken about once a second instead of every few milliseconds. Pause, stop and seek still act
-// at once.
-constexpr gint64 OutputBuffer = 4'000'000;
-constexpr gint64 OutputPiece = 1'000'000;
-
 // A file that has not brought its first sound or picture by then is refused, whatever holds
 // it up, so that no file can hang the program.
 constexpr GstClockTime OpenTimeLimit = 20 * GST_SECOND;
@@ -37,7 +30,7 @@ std::string BaseName(const std::string& fileName) {
     return fileName.substr(fileName.rfind('/') + 1); // npos + 1 is 0
 }
 
-// The sound output fed in pieces of OutputPiece: a decoder's buffers of a few milliseconds
+// The sound output fed in pieces of AudioSinkPieceTime: a decoder's buffers of a few milliseconds
 // would each be written to the sound server on their own, waking it and the output's threads
 // dozens of times a second. Without the splitter the sink is fed as it comes. `convert` puts
 // the format and rate conversion the sink may need behind the splitter (playbin brings its own).
@@ -58,7 +51,7 @@ GstElement* InLargePieces(GstElement* sink, bool convert) {
     };
     if (split != nullptr) {
         gst_util_set_object_arg(G_OBJECT(split), "output-buffer-duration",
-                                std::to_string(OutputPiece / 1'000'000).c_str());
+                                std::to_string(AudioSinkPieceTime / 1'000'000).c_str());
         append(split);
     }
     if (convert) {
@@ -72,18 +65,8 @@ GstElement* InLargePieces(GstElement* sink, bool convert) {
     return bin;
 }
 
-void SetUpOutput(GstElement* element) {
-    if (GST_IS_AUDIO_BASE_SINK(element)) {
-        g_object_set(element, "buffer-time", OutputBuffer, "latency-time", OutputPiece, nullptr);
-    }
-}
-
 void SetUpPlaybinOutput(GstElement*, GstElement* element, gpointer) {
-    SetUpOutput(element);
-}
-
-void SetUpPipelineOutput(GstBin*, GstBin*, GstElement* element, gpointer) {
-    SetUpOutput(element);
+    SetLargeSinkBuffers(element);
 }
 
 // The decoder's sound, once it knows what it gives, to the output.
@@ -113,7 +96,7 @@ GstElement* ParsedFilePipeline(const char* parser, const std::string& fileName,
         return nullptr;
     }
     GstElement* pipeline = gst_pipeline_new(nullptr);
-    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetUpPipelineOutput), nullptr);
+    g_signal_connect(pipeline, "deep-element-added", G_CALLBACK(SetLargeSinkBuffersOnAdd), nullptr);
     g_object_set(source, "location", fileName.c_str(), nullptr);
     gst_bin_add_many(GST_BIN(pipeline), source, parse, decode, output, nullptr);
     gst_element_link_many(source, parse, decode, nullptr);
