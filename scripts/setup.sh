@@ -4,15 +4,13 @@
 #   scripts/setup.sh run [chronella options]   build and start the clock
 #   scripts/setup.sh test                      build and run all tests, then again sanitized,
 #                                              then a short run of every fuzz target
-#   scripts/setup.sh build                     install and build only
+#   scripts/setup.sh build                     install and build everything, tests included
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-    # toolchain and test frameworks
-    g++ cmake ninja-build pkg-config ccache libgtest-dev libgmock-dev libbenchmark-dev
-    # fuzzing: clang's libFuzzer
-    clang libfuzzer-14-dev
+# What building and running the clock need.
+run_packages=(
+    g++ cmake ninja-build pkg-config ccache
     # window and D-Bus
     qt6-base-dev libgl-dev libxkbcommon-dev
     # sound, mixer, media, CD and MPEG decoding
@@ -21,6 +19,12 @@ packages=(
     libmpg123-dev
     # file devices: MIDI synthesis with a General MIDI soundfont, MPEG video, the video window
     gstreamer1.0-plugins-bad fluid-soundfont-gm gstreamer1.0-libav gstreamer1.0-x libx11-dev
+)
+
+# What the tests, the benchmarks and the fuzz targets add.
+test_packages=(
+    # test frameworks and libFuzzer
+    libgtest-dev libgmock-dev libbenchmark-dev clang libfuzzer-14-dev
     # headless test tools: X server, input driving, sound server, fixtures, reference clock
     xvfb xauth xdotool x11-apps dclock pulseaudio pulseaudio-utils lame sox mpg123 dbus twolame
     gstreamer1.0-tools
@@ -30,9 +34,9 @@ packages=(
     desktop-file-utils
 )
 
-install_missing() {
+install_missing() { # install_missing PACKAGE...
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$p")
     done
@@ -47,7 +51,7 @@ install_missing() {
 configure() { # configure DIR [cmake options]
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${with_tests[@]}" "$@" >/dev/null
 }
 
 build() { # build DIR [cmake options]
@@ -61,7 +65,15 @@ run_tests() { # run_tests DIR
         ctest --test-dir "$1" --output-on-failure --timeout 300 -j2
 }
 
-install_missing
+# Running the clock needs no test tools, and its build leaves out the tests and the benchmarks.
+if [ "${1:-run}" = run ]; then
+    install_missing "${run_packages[@]}"
+    with_tests=(-DCHRONELLA_TESTS=OFF -DCHRONELLA_BENCH=OFF)
+else
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    with_tests=(-DCHRONELLA_TESTS=ON -DCHRONELLA_BENCH=ON)
+fi
+
 case "${1:-run}" in
 run)
     shift || true
