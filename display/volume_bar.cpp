@@ -3,9 +3,11 @@
 #include "display/volume_bar.h"
 
 #include "audio/mixer.h"
+#include "display/volume_bar_picture.h"
 #include "platform/window_host.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace {
@@ -35,25 +37,12 @@ bool LockedAgainLater(std::span<const TVolumeBar::TMixerLock> locks, std::size_t
 } // namespace
 
 void TVolumeBar::DrawVolumeBar(std::uint8_t P) {
-    volume_.Pen = {colors_.Volumeborder, 1};
-    volume_.Brush = colors_.Background;
-    volume_.RoundRect(0, 0, 60, 12, 2, 59);
-
-    volume_.Font.Name = "Small Font";
-    volume_.Font.Size = 6;
-    volume_.Font.Color = colors_.Volumetext;
-    if (VolumeLine_ == kNoLine) {
-        volume_.TextOut(13, 1, "No Mixer");
-        return;
-    }
-    if (VolumeLine_ < VolumeMenuItems_.size() && VolumeMenuItems_[VolumeLine_])
-        volume_.TextOut(5, 1, VolumeMenuItems_[VolumeLine_]->Caption);
-
-    volume_.Brush = colors_.Volume;
-    volume_.Pen.Color = colors_.Volume;
-    volume_.FillRect(P + 1, 2, P + 7, 9);
-    volume_.Polyline({{P + 2, 1}, {P + 6, 1}});
-    volume_.Polyline({{P + 2, 9}, {P + 6, 9}});
+    std::optional<std::string_view> caption;
+    if (VolumeLine_ != kNoLine)
+        caption = VolumeLine_ < VolumeMenuItems_.size() && VolumeMenuItems_[VolumeLine_]
+                      ? std::string_view(VolumeMenuItems_[VolumeLine_]->Caption)
+                      : std::string_view();
+    DrawVolumeBarPicture(volume_, colors_, caption, P);
 }
 
 void TVolumeBar::volumePaint() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -62,8 +63,10 @@ TLookup LookUpInLoad(const std::string& section, const std::string& key) {
     return {Snapshot->Opened(), ToEntry(Snapshot->Find(section, key))};
 }
 
-// Copies the file with entry as the first line of the section, dropping the key's other lines
-// within the section; a missing section is appended after an empty line.
+// Copies the file with the entry in place of the key's first line within the section, dropping
+// the key's other lines there, so a changed key keeps its place among the lines a user arranged.
+// A key the section lacks goes directly below the header; a missing section is appended after an
+// empty line.
 bool CopyWithEntry(LineReader& in, LineWriter& out, const std::string& header,
                    const std::string& key, const std::string& entry) {
     std::string line;
@@ -76,15 +79,38 @@ bool CopyWithEntry(LineReader& in, LineWriter& out, const std::string& header,
         out.Write("");
         out.Write(header);
     }
-    out.Write(entry);
-    while (inSection && in.Next(line)) {
-        if (EndsSection(line)) {
-            out.Write(line);
+    // The section's lines ahead of the key's, held until it is known whether the key is there.
+    std::vector<std::string> ahead;
+    bool written = false;
+    bool ended = false; // `line` holds the line that ended the section
+    while (inSection && !ended && in.Next(line)) {
+        ended = EndsSection(line);
+        if (ended) {
             break;
         }
         if (SplitEntry(line).Key != key) {
-            out.Write(line);
+            if (written) {
+                out.Write(line);
+            } else {
+                ahead.push_back(line);
+            }
+        } else if (!written) {
+            for (const std::string& held : ahead) {
+                out.Write(held);
+            }
+            ahead.clear();
+            out.Write(entry);
+            written = true;
         }
+    }
+    if (!written) {
+        out.Write(entry);
+        for (const std::string& held : ahead) {
+            out.Write(held);
+        }
+    }
+    if (ended) {
+        out.Write(line);
     }
     while (in.Next(line)) {
         out.Write(line);

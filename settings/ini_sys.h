@@ -41,9 +41,9 @@ void IniSetFileName(const std::string& name);
 // value reads as "?", except that both stay empty when the file cannot be opened.
 TIniEntry IniReadValue(const std::string& section, const std::string& key);
 
-// Writes key=value[,second] as the first line of section, dropping the key's old lines there and
-// appending the section when it is missing. Sets the last error to 1 to 5 on a failure
-// and leaves it unchanged on success.
+// Writes key=value[,second] in place of the key's first line in section, dropping its other
+// lines there; a key the section lacks goes first in it, and a missing section is appended. Sets
+// the last error to 1 to 5 on a failure and leaves it unchanged on success.
 void IniWriteValue(const std::string& section, const std::string& key, const std::string& value,
                    const std::string& second);
 

@@ -2,6 +2,7 @@
 // words keep what they held, switches read as off.
 #include "settings/load_settings.h"
 
+#include "settings/color_keys.h"
 #include "settings/ini_sys.h"
 #include "settings/setting_values.h"
 
@@ -38,25 +39,7 @@ void ApplyWord(std::uint8_t& setting, const TSetting& read, const std::string_vi
 }
 
 void ReadColors(TColors& colors) {
-    struct Key {
-        const char* Name;
-        TColor TColors::*Color;
-    };
-    static constexpr Key kKeys[] = {
-        {"Background", &TColors::Background},
-        {"Numbers", &TColors::Numbers},
-        {"AlarmSymbol", &TColors::AlarmSymbol},
-        {"ShutdownSymbol", &TColors::ShutdownSymbol},
-        {"ModeText", &TColors::ModeText},
-        {"Day+Year", &TColors::DayYear},
-        {"Track", &TColors::Track},
-        {"Button", &TColors::Button},
-        {"Buttontext", &TColors::Buttontext},
-        {"Volume", &TColors::Volume},
-        {"Volumetext", &TColors::Volumetext},
-        {"Volumeborder", &TColors::Volumeborder},
-    };
-    for (const Key& key : kKeys)
+    for (const TColorKey& key : kColorKeys)
         ApplyNumber(colors.*key.Color, Read("Colors", key.Name).Number());
 }
 

@@ -1,18 +1,31 @@
 // The companion libraries as the clock loads them, their dialogs worked from the keyboard's
-// point of view: the modal dialog is found and operated once it is shown.
+// point of view: the modal dialog is found and operated once it is shown. They run at twice the
+// size on a 1024 x 768 screen, where every dialog must still show its buttons.
 #include "platform/dynamic_library.h"
 #include "tests/working_folder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QInputDevice>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace {
@@ -23,7 +36,20 @@ char* argv[] = {name, nullptr};
 
 class CompanionDialogs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { static QApplication app(argc, argv); }
+    static void SetUpTestSuite() {
+        const std::string screen = (std::filesystem::temp_directory_path() /
+                                    ("chronella_screen_" + std::to_string(getpid()) + ".json"))
+                                       .string();
+        std::ofstream(screen) << R"({"screens": [{"name": "small", "x": 0, "y": 0,
+            "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screen.c_str());
+        qputenv("QT_SCALE_FACTOR", "2");
+        // Key events register a keyboard in a list of the toolkit's own. Made after the
+        // application, the list would end before it at exit and the application's end would
+        // crash; made first, it ends last.
+        QInputDevice::devices();
+        static QApplication app(argc, argv);
+    }
 
     // Calls the library's entry; `operate` gets the modal dialog once it shows. Whether one
     // showed.
@@ -43,14 +69,24 @@ protected:
                 return;
             poll.stop();
             operated = true;
-            const QSize size = dialog->frameSize();
-            EXPECT_LE(size.width(), 1024);
-            EXPECT_LE(size.height(), 768);
+            ExpectOnScreen(*dialog);
             operate(*dialog);
         });
         poll.start();
         call();
         return operated;
+    }
+
+    // The dialog lies within the screen's free area, and so do its buttons.
+    static void ExpectOnScreen(QDialog& dialog) {
+        const QRect area = dialog.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(dialog.frameGeometry()))
+            << dialog.windowTitle().toStdString() << " at " << dialog.frameGeometry().width()
+            << " x " << dialog.frameGeometry().height();
+        for (QAbstractButton* button : dialog.findChild<QDialogButtonBox*>()->buttons()) {
+            const QRect shown(button->mapTo(&dialog, QPoint()), button->size());
+            EXPECT_TRUE(dialog.rect().contains(shown)) << button->text().toStdString();
+        }
     }
 
     template <typename T> static T* Find(QDialog& dialog, const QString& text) {
@@ -97,7 +133,7 @@ TEST_F(CompanionDialogs, OptionsCancelWritesNothingAndOkOnlyTheChange) {
     }));
     EXPECT_EQ(
         folder.Read("clock.ini"),
-        "; keep\r\n[System]\r\nStayOnTop=True\r\nFoo=bar\r\nTaskSpeed=99999\r\n[Mine]\r\na=b\r\n");
+        "; keep\r\n[System]\r\nFoo=bar\r\nStayOnTop=True\r\nTaskSpeed=99999\r\n[Mine]\r\na=b\r\n");
 }
 
 TEST_F(CompanionDialogs, EventsRunnerShowsTodaysRemindersOrNothing) {
@@ -147,6 +183,83 @@ TEST_F(CompanionDialogs, EventsEditorFormShowsEachKindOfReminderAsItIs) {
         dialog.accept();
     }));
     EXPECT_EQ(folder.Read("events.txt"), text);
+}
+
+// The Alt+letter keys of what is shown: each reaches one control only. A label's letter must
+// reach a control that takes the focus, or the label shows a bare "&".
+void ExpectOneControlPerMnemonic(QDialog& dialog, const QString& page) {
+    QMap<QString, QString> taken; // letter -> the text that holds it
+    const auto take = [&](QString text, bool standardButton = false) {
+        QString letter = QKeySequence::mnemonic(text).toString().section('+', -1).toLower();
+        // Desktops that give OK and Cancel mnemonics give them their first letters.
+        if (letter.isEmpty() && standardButton)
+            letter = text.left(1).toLower();
+        if (letter.isEmpty())
+            return;
+        EXPECT_FALSE(taken.contains(letter))
+            << "Alt+" << letter.toStdString() << " on " << page.toStdString() << ": \""
+            << taken.value(letter).toStdString() << "\" and \"" << text.toStdString() << "\"";
+        taken[letter] = text;
+    };
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&dialog))
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            take(button->text(),
+                 qobject_cast<QDialogButtonBox*>(button->parentWidget()) != nullptr);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (QKeySequence::mnemonic(label->text()).isEmpty())
+                continue;
+            EXPECT_TRUE(label->buddy() && label->buddy()->focusPolicy() & Qt::TabFocus)
+                << label->text().toStdString() << " on " << page.toStdString();
+            take(label->text());
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            take(group->title());
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                take(tabs->tabText(i));
+        }
+    }
+}
+
+TEST_F(CompanionDialogs, EveryPageHasOneControlPerMnemonic) {
+    folder.Write("events.txt", "daily|||Water\n");
+    const auto check = [](QDialog& dialog) {
+        if (auto* tabs = dialog.findChild<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                ExpectOneControlPerMnemonic(dialog, tabs->tabText(i));
+            }
+        } else {
+            ExpectOneControlPerMnemonic(dialog, dialog.windowTitle());
+        }
+        dialog.reject();
+    };
+    EXPECT_TRUE(Run("prefwin.so", "runopt", check));
+    EXPECT_TRUE(Run("queuewin.so", "openplaylist", check));
+    EXPECT_TRUE(Run("diarywin.so", "runeditevents", check));
+    EXPECT_TRUE(Run("diaryrun.so", "eventrun", check));
+}
+
+TEST_F(CompanionDialogs, PlaylistEditorKeysMoveAndRemoveTheSelectedEntries) {
+    folder.Write("playlist.tmp", "a\r\nb\r\nc\r\nd\r\ne\r\n");
+    EXPECT_TRUE(Run("queuewin.so", "openplaylist", [](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        const auto press = [&](int key, Qt::KeyboardModifiers modifiers = {}) {
+            QKeyEvent event(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(list, &event);
+        };
+        list->item(1)->setSelected(true);
+        list->item(3)->setSelected(true);
+        press(Qt::Key_Up, Qt::ControlModifier);   // b a d c e
+        press(Qt::Key_Up, Qt::ControlModifier);   // b d a c e: b stays at the top
+        press(Qt::Key_Down, Qt::ControlModifier); // a b d c e
+        press(Qt::Key_Delete);                    // a c e, with c selected next
+        press(Qt::Key_Delete);
+        dialog.accept();
+    }));
+    EXPECT_EQ(folder.Read("playlist.tmp"), "a\r\ne\r\n");
 }
 
 } // namespace

@@ -192,7 +192,7 @@ TEST_P(IniReadTest, MissingFileReadsEmptyWithCode1AndIsCreatedByAWrite) {
     EXPECT_EQ(Read("S", "K"), Result("V", "?", 0));
 }
 
-TEST_F(IniSysTest, WritePutsTheEntryFirstInItsSectionAndDropsItsOldLinesThere) {
+TEST_F(IniSysTest, WriteReplacesTheKeysFirstLineInItsSectionAndDropsItsOtherLinesThere) {
     struct Case {
         std::string name, before, section, key, value, second, after;
     };
@@ -200,6 +200,10 @@ TEST_F(IniSysTest, WritePutsTheEntryFirstInItsSectionAndDropsItsOldLinesThere) {
         {"empty file", "", "S", "K", "V", "", "\r\n[S]\r\nK=V\r\n"},
         {"two old lines", "[S]\r\nK=1\r\nX=0\r\nK=2\r\n", "S", "K", "9", "",
          "[S]\r\nK=9\r\nX=0\r\n"},
+        {"keeps its line", "[S]\r\nA=1\r\nK=2\r\nB=3\r\nK=4\r\n\r\n[T]\r\n", "S", "K", "9", "",
+         "[S]\r\nA=1\r\nK=9\r\nB=3\r\n\r\n[T]\r\n"},
+        {"new key goes first", "[S]\r\nA=1\r\n[T]\r\n", "S", "K", "9", "",
+         "[S]\r\nK=9\r\nA=1\r\n[T]\r\n"},
         {"only the exact key", "[S]\r\nKey=1\r\nKey =2\r\nkey=3\r\n", "S", "Key", "9", "",
          "[S]\r\nKey=9\r\nKey =2\r\nkey=3\r\n"},
         {"stray line after an empty line", "[S]\r\nA=1\r\n\r\nK=old\r\n", "S", "K", "new", "",

@@ -222,10 +222,11 @@ TEST_F(OptionsModelTest, OnlyChangedKeysAreWrittenAndEverythingElseSurvives) {
     Save(model);
     EXPECT_EQ(folder.Read("clock.ini"), ini);
 
+    // A changed key keeps its line.
     model.SetNumber("Colors", "Numbers", 0x808080);
     Save(model);
     EXPECT_EQ(folder.Read("clock.ini"),
-              "; my comment\r\n[Colors]\r\nNumbers=8421504\r\nBackground=$FF\r\nMyOwnKey=1,2\r\n"
+              "; my comment\r\n[Colors]\r\nBackground=$FF\r\nNumbers=8421504\r\nMyOwnKey=1,2\r\n"
               "\r\n[Elsewhere]\r\nx=y\r\n[Wave Files]\r\nAlarmWave=On,?\r\nEventWave=On,e.wav\r\n");
 }
 

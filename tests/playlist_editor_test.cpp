@@ -93,6 +93,39 @@ TEST(PlaylistEditor, RemoveAndSort) {
     EXPECT_EQ(list.Entries(), (Lines{"a", "b", "c"}));
 }
 
+TEST(PlaylistEditor, SelectedEntriesMoveAsABlockAndStopAtTheEnds) {
+    using Positions = std::vector<std::size_t>;
+    struct Case {
+        const char* Name;
+        Positions Selected;
+        bool Up;
+        Lines After;
+        Positions Moved;
+    };
+    const Case cases[] = {
+        {"one up", {2}, true, {"a", "c", "b", "d", "e"}, {1}},
+        {"a block up", {3, 2}, true, {"a", "c", "d", "b", "e"}, {1, 2}},
+        {"apart, both down", {0, 2}, false, {"b", "a", "d", "c", "e"}, {1, 3}},
+        {"the first stays, the rest closes up",
+         {0, 1, 3},
+         true,
+         {"a", "b", "d", "c", "e"},
+         {0, 1, 2}},
+        {"the last stays, the rest closes up", {4, 1}, false, {"a", "c", "b", "d", "e"}, {2, 4}},
+        {"past the end and twice", {9, 4, 4}, true, {"a", "b", "c", "e", "d"}, {3}},
+        {"nothing", {}, false, {"a", "b", "c", "d", "e"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Playlist list;
+        list.SetEntries({"a", "b", "c", "d", "e"});
+        EXPECT_EQ(list.Move(c.Selected, c.Up), c.Moved);
+        EXPECT_EQ(list.Entries(), c.After);
+    }
+    Playlist empty;
+    EXPECT_TRUE(empty.Move({0}, false).empty());
+}
+
 TEST(PlaylistEditor, FailedSaveLeavesTheOldFileAndNoTemporary) {
     WorkingFolder folder;
     folder.Write("playlist.tmp", "old\r\n");

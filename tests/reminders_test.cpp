@@ -3,6 +3,7 @@
 #include "tests/failing_file_system.h"
 #include "tests/working_folder.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +74,33 @@ TEST(Reminders, DamagedLinesNeverFallDueAndAreKept) {
     EXPECT_EQ(folder.Read("events.txt"),
               "# my reminders\n2026-12-15|09:00|/s/a b.wav|Dentist | bring card\n"
               "garbage line\n\n02-29|||leap\n05|23:59||rent\n");
+}
+
+TEST(Reminders, SavedFileKeepsTheLineEndsItWasWrittenWith) {
+    WorkingFolder folder;
+    struct Case {
+        const char* Name;
+        std::string Before, After;
+    };
+    const Case cases[] = {
+        {"cr lf", "# mine\r\ndaily|||old\r\n", "# mine\r\ndaily|||old\r\ndaily|||new\r\n"},
+        {"lf", "# mine\ndaily|||old\n", "# mine\ndaily|||old\ndaily|||new\n"},
+        {"cr", "# mine\rdaily|||old", "# mine\rdaily|||old\rdaily|||new\r"},
+        {"one line without an end", "daily|||old", "daily|||old\ndaily|||new\n"},
+        {"no file", "", "daily|||new\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Before.empty())
+            std::remove("events.txt");
+        else
+            folder.Write("events.txt", c.Before);
+        RemindersFile file;
+        file.Load(LocalFileSystem(), "events.txt");
+        ASSERT_TRUE(file.Add({"daily", "", "", "new"}));
+        ASSERT_TRUE(file.Save(LocalFileSystem(), "events.txt"));
+        EXPECT_EQ(folder.Read("events.txt"), c.After);
+    }
 }
 
 TEST(Reminders, WhatCannotBeReadBackIsNotWritten) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <string_view>
 
 std::optional<std::string> ReadTextFile(FileSystem& files, const std::string& name,
                                         std::size_t limit) {
@@ -40,9 +39,18 @@ bool WriteTextFileAtomically(FileSystem& files, const std::string& name,
     return false;
 }
 
-std::string JoinTextLines(const std::vector<std::string>& lines) {
+std::string JoinTextLines(const std::vector<std::string>& lines, std::string_view end) {
     std::string text;
     for (const std::string& line : lines)
-        text.append(line).append("\r\n");
+        text.append(line).append(end);
     return text;
+}
+
+std::string_view FirstLineEnd(std::string_view text, std::string_view otherwise) {
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        return otherwise;
+    if (text[end] == '\n')
+        return "\n";
+    return text.substr(end + 1, 1) == "\n" ? "\r\n" : "\r";
 }

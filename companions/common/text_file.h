@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FileSystem;
@@ -20,5 +21,8 @@ std::optional<std::string> ReadTextFile(FileSystem& files, const std::string& na
 bool WriteTextFileAtomically(FileSystem& files, const std::string& name,
                              const std::string& content);
 
-// The lines joined, each ended by CR LF.
-std::string JoinTextLines(const std::vector<std::string>& lines);
+// The lines joined, each ended by `end`.
+std::string JoinTextLines(const std::vector<std::string>& lines, std::string_view end = "\r\n");
+
+// How the text's first line ends: CR LF, LF or CR; `otherwise` for text without a line end.
+std::string_view FirstLineEnd(std::string_view text, std::string_view otherwise);

@@ -131,16 +131,14 @@ bool RemindersFile::Load(FileSystem& files, const std::string& name) {
     if (readInPart_)
         text->resize(kFileLimit);
     lines_ = text ? SplitTextLines(*text) : std::vector<std::string>();
+    lineEnd_ = text ? FirstLineEnd(*text, "\n") : "\n";
     return text.has_value();
 }
 
 bool RemindersFile::Save(FileSystem& files, const std::string& name) const {
     if (readInPart_)
         return false;
-    std::string text;
-    for (const std::string& line : lines_)
-        text.append(line).append("\n");
-    return WriteTextFileAtomically(files, name, text);
+    return WriteTextFileAtomically(files, name, JoinTextLines(lines_, lineEnd_));
 }
 
 std::vector<std::size_t> RemindersFile::ReminderLines() const {

@@ -39,8 +39,8 @@ class RemindersFile {
 public:
     // Reads the file, up to 1 MiB of it; false, with no lines, when it cannot be read.
     bool Load(FileSystem& files, const std::string& name);
-    // Replaces the file atomically; false, with the file untouched, on a failure, and for a file
-    // that was read only in part, whose end it would drop.
+    // Replaces the file atomically, its lines ended as they were; false, with the file untouched,
+    // on a failure, and for a file that was read only in part, whose end it would drop.
     bool Save(FileSystem& files, const std::string& name) const;
     bool ReadInPart() const { return readInPart_; }
 
@@ -58,5 +58,6 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::string lineEnd_ = "\n"; // as the file read ends its lines; a new file ends them with LF
     bool readInPart_ = false;
 };

@@ -1,5 +1,6 @@
 #include "companions/diary/reminders_editor.h"
 
+#include "companions/common/dialog_fit.h"
 #include "platform/file_system.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -103,11 +105,16 @@ RemindersEditor::RemindersEditor(QWidget* parent)
     auto* soundRow = new QHBoxLayout;
     soundRow->addWidget(sound_, 1);
     soundRow->addWidget(browse);
+    const auto label = [](const QString& text, QWidget* buddy) {
+        auto* mnemonic = new QLabel(text);
+        mnemonic->setBuddy(buddy);
+        return mnemonic;
+    };
     auto* form = new QFormLayout;
-    form->addRow(tr("&When"), whenRow);
+    form->addRow(label(tr("&When"), kind_), whenRow);
     form->addRow(QString(), timeRow);
-    form->addRow(tr("Te&xt"), text_);
-    form->addRow(tr("&Sound"), soundRow);
+    form->addRow(label(tr("Te&xt"), text_), text_);
+    form->addRow(label(tr("&Sound"), sound_), soundRow);
 
     auto* edits = new QHBoxLayout;
     const auto addButton = [&](const QString& text, void (RemindersEditor::*handler)()) {
@@ -117,7 +124,7 @@ RemindersEditor::RemindersEditor(QWidget* parent)
         edits->addWidget(button);
     };
     addButton(tr("&Add"), &RemindersEditor::AddReminder);
-    addButton(tr("&Change"), &RemindersEditor::ChangeReminder);
+    addButton(tr("C&hange"), &RemindersEditor::ChangeReminder);
     addButton(tr("&Remove"), &RemindersEditor::RemoveReminder);
     edits->addStretch();
 
@@ -126,12 +133,18 @@ RemindersEditor::RemindersEditor(QWidget* parent)
     connect(box, &QDialogButtonBox::rejected, this, &RemindersEditor::reject);
     connect(list_, &QListWidget::currentRowChanged, this, &RemindersEditor::ShowSelected);
 
+    // Everything but OK and Cancel scrolls when the screen is too small for it.
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(list_, 1);
+    body->addLayout(form);
+    body->addLayout(edits);
+    auto* content = new QWidget;
+    content->setLayout(body);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(list_, 1);
-    layout->addLayout(form);
-    layout->addLayout(edits);
+    layout->addWidget(new ContentScrollArea(content), 1);
     layout->addWidget(box);
-    resize(600, 460);
+    FitToScreen(*this, {600, 460});
     ShowList();
 }
 

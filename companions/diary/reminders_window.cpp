@@ -1,6 +1,7 @@
 #include "companions/diary/reminders_window.h"
 
 #include "audio/wave_player.h"
+#include "companions/common/dialog_fit.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -27,7 +28,7 @@ RemindersWindow::RemindersWindow(const std::vector<TReminder>& due, QWidget* par
     layout->addWidget(new QLabel(tr("Today:")));
     layout->addWidget(list);
     layout->addWidget(box);
-    resize(480, 300);
+    FitToScreen(*this, {480, 300});
     box->button(QDialogButtonBox::Close)->setFocus();
 
     soundTimer_->setInterval(250);

@@ -1,6 +1,39 @@
 #include "companions/prefwin/face_preview.h"
 
+#include "display/button_bar.h"
+#include "display/face.h"
+#include "display/secondary_display.h"
+#include "display/volume_bar_picture.h"
+#include "platform/clock_source.h"
+#include "settings/color_keys.h"
+
 #include <QPainter>
+
+namespace {
+
+constexpr int kPanelWidth = 160;
+constexpr int kPanelHeight = 75;
+constexpr int kZoom = 2; // whole pixels, so the digits stay as sharp as on the clock
+
+// The clock buttons show what they do; a click on the picture does nothing.
+class NoButtonHost final : public ButtonBarHost {
+public:
+    void ButtonClick(std::uint8_t, std::uint8_t) override {}
+};
+
+void Clear(Canvas& surface, TColor background) {
+    surface.Brush = background;
+    surface.FillRect(0, 0, surface.Width(), surface.Height());
+}
+
+// Copies a surface into the panel at the place the window shows it.
+void Place(QImage& panel, const Canvas& surface, int left, int top) {
+    for (int y = 0; y < surface.Height() && top + y < panel.height(); ++y)
+        for (int x = 0; x < surface.Width() && left + x < panel.width(); ++x)
+            panel.setPixel(left + x, top + y, FileColour(surface.Pixel(x, y)).rgb());
+}
+
+} // namespace
 
 QColor FileColour(std::uint32_t colour) {
     return QColor(int(colour & 0xFF), int(colour >> 8 & 0xFF), int(colour >> 16 & 0xFF));
@@ -11,54 +44,57 @@ std::uint32_t FileColour(const QColor& colour) {
            std::uint32_t(colour.blue()) << 16;
 }
 
-FacePreview::FacePreview(QWidget* parent) : QWidget(parent) {
-    setFixedSize(320, 150);
+FacePreview::FacePreview(QWidget* parent)
+    : QWidget(parent), panel_(kPanelWidth, kPanelHeight, QImage::Format_RGB32) {
+    setFixedSize(kPanelWidth * kZoom, kPanelHeight * kZoom);
     setAccessibleName(tr("Preview of the clock"));
+    DrawPanel();
 }
 
-void FacePreview::SetColour(const std::string& key, std::uint32_t colour) {
-    colours_[key] = colour;
+void FacePreview::SetColour(std::string_view key, std::uint32_t colour) {
+    for (const TColorKey& k : kColorKeys)
+        if (key == k.Name)
+            colors_.*k.Color = colour;
+    DrawPanel();
     update();
 }
 
-QColor FacePreview::Colour(const std::string& key) const {
-    const auto found = colours_.find(key);
-    return FileColour(found == colours_.end() ? 0 : found->second);
+void FacePreview::DrawPanel() {
+    // The alarm mode at 12:34:56 on Monday 7 December 2026, alarm armed for 07:30, a CD playing.
+    panel_.fill(FileColour(colors_.Background));
+    TFace face(colors_);
+    Clear(face.Surface(), colors_.Background);
+    face.SetFaceTime({12, 34, 56, 0});
+    face.DrawFaceTime(10, 10);
+    face.DrawFaceDate(110, 17, TLocalTime{2026, 12, 7, 2, 12, 34, 56, 0});
+    face.DrawAlarmSymbol(true);
+    face.DrawShutdownSymbol(true);
+    Place(panel_, face.Surface(), 0, 0);
+
+    TSecondaryDisplay secondary(colors_);
+    Clear(secondary.Surface(), colors_.Background);
+    secondary.DrawSmallDisplay({7, 30, 0, 0}, 11);
+    secondary.ModeLabel().SetCaption("ALARM");
+    secondary.TrackLabel().SetCaption("TRACK 3");
+    Place(panel_, secondary.Surface(), 88, 32);
+    Place(panel_, secondary.ModeLabel().Surface, 5, 33);
+    Place(panel_, secondary.TrackLabel().Surface, 5, 43);
+
+    NoButtonHost host;
+    const std::uint8_t clockButtons = 0;
+    TButtonBar buttons(colors_, clockButtons, host);
+    Clear(buttons.Surface(), colors_.Background);
+    buttons.buttonsPaint();
+    buttons.DrawButton(1, TButtonBar::blRaised); // as under the mouse, the one place "Button" shows
+    Place(panel_, buttons.Surface(), 1, 58);
+
+    Canvas volume(65, 15);
+    Clear(volume, colors_.Background);
+    DrawVolumeBarPicture(volume, colors_, "MASTER", 34);
+    Place(panel_, volume, 98, 58);
 }
 
 void FacePreview::paintEvent(QPaintEvent*) {
-    // The window at twice its size: face, labels, the button bar and the volume bar.
     QPainter painter(this);
-    painter.scale(2, 2);
-    painter.fillRect(0, 0, 160, 75, Colour("Background"));
-    QFont digits = painter.font();
-    digits.setPixelSize(24);
-    digits.setBold(true);
-    painter.setFont(digits);
-    painter.setPen(Colour("Numbers"));
-    painter.drawText(QRect(4, 0, 110, 30), Qt::AlignLeft | Qt::AlignVCenter, "12:34");
-    QFont small = painter.font();
-    small.setPixelSize(8);
-    small.setBold(false);
-    painter.setFont(small);
-    painter.setPen(Colour("Day+Year"));
-    painter.drawText(QRect(116, 2, 44, 28), Qt::AlignLeft, "Mo 07\n2026");
-    painter.fillRect(100, 4, 6, 6, Colour("AlarmSymbol"));
-    painter.fillRect(108, 4, 6, 6, Colour("ShutdownSymbol"));
-    painter.setPen(Colour("ModeText"));
-    painter.drawText(QRect(5, 31, 84, 11), Qt::AlignLeft | Qt::AlignVCenter, "Alarm");
-    painter.setPen(Colour("Track"));
-    painter.drawText(QRect(5, 42, 81, 11), Qt::AlignLeft | Qt::AlignVCenter, "Track 03");
-    for (int i = 0; i < 4; ++i) {
-        const QRect button(4 + i * 22, 56, 20, 15);
-        painter.fillRect(button, Colour("Button"));
-        painter.setPen(Colour("Buttontext"));
-        painter.drawText(button, Qt::AlignCenter, QStringList{"v", "^", "S", "T"}[i]);
-    }
-    const QRect volume(96, 56, 60, 15);
-    painter.setPen(Colour("Volumeborder"));
-    painter.drawRect(volume.adjusted(0, 0, -1, -1));
-    painter.fillRect(volume.adjusted(2, 2, -30, -2), Colour("Volume"));
-    painter.setPen(Colour("Volumetext"));
-    painter.drawText(volume, Qt::AlignCenter, "MASTER");
+    painter.drawImage(rect(), panel_);
 }

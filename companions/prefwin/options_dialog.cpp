@@ -1,6 +1,7 @@
 #include "companions/prefwin/options_dialog.h"
 
 #include "audio/wave_player.h"
+#include "companions/common/dialog_fit.h"
 #include "companions/prefwin/face_preview.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,8 +34,8 @@ constexpr TColourKey kColourKeys[] = {
     {"AlarmSymbol", "&Alarm symbol"},  {"ShutdownSymbol", "S&hutdown symbol"},
     {"ModeText", "&Mode text"},        {"Day+Year", "&Date and year"},
     {"Track", "&Track text"},          {"Button", "B&uttons"},
-    {"Buttontext", "Button s&ymbols"}, {"Volume", "&Volume level"},
-    {"Volumetext", "Volume te&xt"},    {"Volumeborder", "Volume bor&der"},
+    {"Buttontext", "Button &symbols"}, {"Volume", "&Volume level"},
+    {"Volumetext", "Volume te&xt"},    {"Volumeborder", "Volum&e border"},
 };
 
 QString Text(const std::string& bytes) {
@@ -51,6 +51,21 @@ QWidget* Page(QLayout* layout) {
     return page;
 }
 
+// A form row whose label's mnemonic reaches the field, or the field's first control when the
+// field is a row of them.
+void AddRow(QFormLayout* form, const QString& text, QWidget* field) {
+    QWidget* buddy = field;
+    if (field->focusPolicy() == Qt::NoFocus)
+        for (QWidget* child : field->findChildren<QWidget*>())
+            if (child->focusPolicy() != Qt::NoFocus) {
+                buddy = child;
+                break;
+            }
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    form->addRow(label, field);
+}
+
 QGroupBox* Group(const QString& title, QLayout* layout) {
     auto* group = new QGroupBox(title);
     group->setLayout(layout);
@@ -63,11 +78,13 @@ OptionsDialog::OptionsDialog(OptionsModel& model, std::vector<std::string> lineN
                              QWidget* parent)
     : QDialog(parent), model_(model) {
     setWindowTitle(tr("Chronella Options"));
+    // Each page scrolls when the screen is too small for it. The mnemonics of a page, the tabs'
+    // and the buttons' are all different: OK and Cancel are given "O" and "C" by some desktops.
     auto* tabs = new QTabWidget;
-    tabs->addTab(AppearancePage(), tr("A&ppearance"));
-    tabs->addTab(AlertsPage(), tr("Ale&rts"));
-    tabs->addTab(PlayersPage(), tr("P&layers"));
-    tabs->addTab(SystemPage(), tr("S&ystem"));
+    tabs->addTab(new ContentScrollArea(AppearancePage()), tr("A&ppearance"));
+    tabs->addTab(new ContentScrollArea(AlertsPage()), tr("Ale&rts"));
+    tabs->addTab(new ContentScrollArea(PlayersPage()), tr("P&layers"));
+    tabs->addTab(new ContentScrollArea(SystemPage()), tr("S&ystem"));
     tabs->addTab(MixerPage(std::move(lineNames)), tr("M&ixer locks"));
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -78,8 +95,7 @@ OptionsDialog::OptionsDialog(OptionsModel& model, std::vector<std::string> lineN
     layout->addWidget(box);
     // The dialog opens with the first colour in the keyboard's hands.
     tabs->widget(0)->findChild<QPushButton*>()->setFocus();
-    // Well inside a 1024 x 768 screen.
-    setMaximumSize(1000, 700);
+    FitToScreen(*this);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -151,7 +167,7 @@ QWidget* OptionsDialog::AppearancePage() {
     preview_ = new FacePreview;
     auto* colours = new QFormLayout;
     for (const TColourKey& k : kColourKeys)
-        colours->addRow(tr(k.Text), ColourButton(k.Key));
+        AddRow(colours, tr(k.Text), ColourButton(k.Key));
     auto* layout = new QHBoxLayout;
     layout->addLayout(colours);
     layout->addWidget(preview_, 0, Qt::AlignTop);
@@ -160,6 +176,7 @@ QWidget* OptionsDialog::AppearancePage() {
 
 QWidget* OptionsDialog::TimeRow(const char* key) {
     auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(Number("Common", key, 0, 23));
     row->addWidget(new QLabel(tr("h")));
     row->addWidget(Number("Common", key, 0, 59, true));
@@ -199,17 +216,17 @@ QWidget* OptionsDialog::AlertsPage() {
     const QStringList alert = {tr("Nothing"), tr("Sound"), tr("Speaker beeps"),
                                tr("Shut the computer down")};
     auto* alarm = new QFormLayout;
-    alarm->addRow(tr("Alarm &time"), TimeRow("Alarm"));
-    alarm->addRow(tr("&Action"), Word("Wave Files", "AlarmWave", alert));
-    alarm->addRow(tr("Sound"), SoundRow("AlarmWave"));
+    AddRow(alarm, tr("&Time"), TimeRow("Alarm"));
+    AddRow(alarm, tr("&Action"), Word("Wave Files", "AlarmWave", alert));
+    AddRow(alarm, tr("&Sound"), SoundRow("AlarmWave"));
     auto* gong = new QFormLayout;
-    gong->addRow(tr("A&ction"), Word("Wave Files", "GongWave", alert.mid(0, 3)));
-    gong->addRow(tr("Sound"), SoundRow("GongWave"));
+    AddRow(gong, tr("Actio&n"), Word("Wave Files", "GongWave", alert.mid(0, 3)));
+    AddRow(gong, tr("So&und"), SoundRow("GongWave"));
     auto* timer = new QFormLayout;
-    timer->addRow(tr("Countdown t&ime"), TimeRow("Timer"));
-    timer->addRow(tr("Acti&on"), Word("Wave Files", "TimerWave", alert));
-    timer->addRow(tr("Sound"), SoundRow("TimerWave"));
-    timer->addRow(Switch("Common", "TimerReload", tr("&Start again when it runs out")));
+    AddRow(timer, tr("Countdo&wn time"), TimeRow("Timer"));
+    AddRow(timer, tr("Action at the &end"), Word("Wave Files", "TimerWave", alert));
+    AddRow(timer, tr("Soun&d"), SoundRow("TimerWave"));
+    timer->addRow(Switch("Common", "TimerReload", tr("Start a&gain when it runs out")));
     auto* layout = new QVBoxLayout;
     layout->addWidget(Group(tr("Alarm"), alarm));
     layout->addWidget(Group(tr("Hourly gong"), gong));
@@ -221,28 +238,32 @@ QWidget* OptionsDialog::AlertsPage() {
 QWidget* OptionsDialog::PlayersPage() {
     const QStringList position = {tr("Track position"), tr("Track elapsed")};
     auto* cd = new QFormLayout;
-    cd->addRow(Switch("CD Player", "AutoplayCD", tr("&Play a new disc at once")));
-    cd->addRow(Switch("CD Player", "Shuffel", tr("S&huffle tracks")));
-    cd->addRow(Switch("CD Player", "Repeat", tr("&Repeat")));
-    cd->addRow(tr("P&asses in all"), Number("CD Player", "Repeat", 0, 255, true));
-    cd->addRow(tr("&Display"),
-               Word("CD Player", "DisplayMode",
-                    position + QStringList{tr("Disc position"), tr("Disc elapsed")}));
+    cd->addRow(Switch("CD Player", "AutoplayCD", tr("Play a ne&w disc at once")));
+    cd->addRow(Switch("CD Player", "Shuffel", tr("&Shuffle the tracks")));
+    cd->addRow(Switch("CD Player", "Repeat", tr("Repe&at")));
+    AddRow(cd, tr("Num&ber of passes"), Number("CD Player", "Repeat", 0, 255, true));
+    AddRow(cd, tr("&Display"),
+           Word("CD Player", "DisplayMode",
+                position + QStringList{tr("Disc position"), tr("Disc elapsed")}));
     cd->addRow(Switch("CD Player", "Shutdown", tr("Shut the computer down at the &end")));
     auto* media = new QFormLayout;
     media->addRow(Switch("Media Player", "Shuffel", tr("Shu&ffle the list")));
-    media->addRow(Switch("Media Player", "Repeat", tr("Rep&eat")));
-    media->addRow(tr("Passes &in all"), Number("Media Player", "Repeat", 0, 255, true));
+    media->addRow(Switch("Media Player", "Repeat", tr("Repea&t")));
+    AddRow(media, tr("N&umber of passes"), Number("Media Player", "Repeat", 0, 255, true));
     media->addRow(Switch("Media Player", "Shutdown", tr("Shut the computer down at the e&nd")));
     auto* audio = new QFormLayout;
-    audio->addRow(tr("MP3 displa&y"), Word("Audio", "DisplayMode", position));
-    audio->addRow(tr("MP3 decoding &priority"),
-                  Word("Audio", "Mp3Priority",
-                       {tr("Idle"), tr("Lowest"), tr("Below normal"), tr("Normal"),
-                        tr("Above normal"), tr("Highest"), tr("Time critical")}));
-    audio->addRow(tr("&Video display"),
-                  Word("Video", "DisplayMode", position + QStringList{tr("Frames")}));
-    audio->addRow(Switch("Video", "CloseWin", tr("&Close the video window at the end")));
+    AddRow(audio, tr("&MP3 display"), Word("Audio", "DisplayMode", position));
+    QComboBox* priority =
+        Word("Audio", "Mp3Priority",
+             {tr("Only when the computer is idle"), tr("After everything else"),
+              tr("After other programs"), tr("Like other programs"), tr("Before other programs"),
+              tr("Before everything else"), tr("Before anything, always")});
+    priority->setToolTip(tr("How soon MP3 playback gets the processor when other programs are "
+                            "busy. Raise it if MP3 files stutter while the computer works hard."));
+    AddRow(audio, tr("MP3 playback &gets the processor"), priority);
+    AddRow(audio, tr("&Video display"),
+           Word("Video", "DisplayMode", position + QStringList{tr("Frames")}));
+    audio->addRow(Switch("Video", "CloseWin", tr("Close t&he video window at the end")));
     auto* layout = new QHBoxLayout;
     layout->addWidget(Group(tr("CD player"), cd));
     auto* right = new QVBoxLayout;
@@ -254,17 +275,40 @@ QWidget* OptionsDialog::PlayersPage() {
 
 QWidget* OptionsDialog::SystemPage() {
     auto* form = new QFormLayout;
-    form->addRow(tr("&Start in"), Word("System", "StartWith",
-                                       {tr("Alarm (as always)"), tr("Alarm"), tr("Stopwatch"),
-                                        tr("Timer"), tr("CD Player"), tr("Media Player")}));
+    AddRow(form, tr("&Start in"),
+           Word("System", "StartWith",
+                {tr("Alarm (as always)"), tr("Alarm"), tr("Stopwatch"), tr("Timer"),
+                 tr("CD Player"), tr("Media Player")}));
     form->addRow(Switch("System", "StayOnTop", tr("Stay on &top of other windows")));
     QSpinBox* speed = Number("System", "TaskSpeed", 0, 60000);
     speed->setSuffix(tr(" ms"));
-    speed->setToolTip(tr("0 stops the clock"));
-    form->addRow(tr("Tick &interval"), speed);
+    speed->setToolTip(tr("How often the clock checks the time (ms). Less is smoother, more "
+                         "saves power; 0 stops the clock."));
+    AddRow(form, tr("Chec&k the time every"), speed);
     form->addRow(Switch("System", "UseEvents", tr("Use daily &events")));
-    form->addRow(Switch("System", "CheckOnce", tr("Run the events at most &once a day")));
-    form->addRow(tr("Events &delay (slow ticks)"), Number("System", "EventDelay", 0, 65535));
+    form->addRow(Switch("System", "CheckOnce", tr("Run the events at most once a &day")));
+    // The events wait for a number of slow steps of the clock, each nine checks of the time;
+    // the first comes on the sixth check.
+    QSpinBox* delay = Number("System", "EventDelay", 0, 65535);
+    delay->setSuffix(tr(" steps"));
+    delay->setToolTip(tr("How long the daily events wait after the clock starts, in steps of nine "
+                         "checks of the time."));
+    auto* when = new QLabel;
+    const auto sayWhen = [=] {
+        const long long ms = (6 + 9LL * delay->value()) * speed->value();
+        when->setText(speed->value() == 0
+                          ? tr("(never: the clock is stopped)")
+                          : tr("(about %1 s after the start)").arg((ms + 500) / 1000));
+    };
+    sayWhen();
+    connect(delay, &QSpinBox::valueChanged, this, sayWhen);
+    connect(speed, &QSpinBox::valueChanged, this, sayWhen);
+    auto* delayRow = new QHBoxLayout;
+    delayRow->setContentsMargins(0, 0, 0, 0);
+    delayRow->addWidget(delay);
+    delayRow->addWidget(when);
+    delayRow->addStretch();
+    AddRow(form, tr("&Wait before the events"), Page(delayRow));
     return Page(form);
 }
 
@@ -284,7 +328,7 @@ QWidget* OptionsDialog::MixerPage(std::vector<std::string> lineNames) {
     auto rows = std::make_shared<std::vector<Row>>();
     for (const std::string& name : lineNames) {
         const auto locked = std::ranges::find(model_.LockedLines(), name, &TLockedLine::Name);
-        auto* check = new QCheckBox(Text(name));
+        auto* check = new QCheckBox(Text(name).replace('&', "&&")); // a name, not a mnemonic
         check->setChecked(locked != model_.LockedLines().end());
         auto* level = new QSpinBox;
         level->setRange(0, 15);
@@ -308,13 +352,11 @@ QWidget* OptionsDialog::MixerPage(std::vector<std::string> lineNames) {
                 kept.push_back(line);
         model_.SetLockedLines(std::move(kept));
     });
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(Page(form));
     auto* layout = new QVBoxLayout;
     layout->addWidget(new QLabel(tr("Hold these lines at a level from 0 to 15:")));
-    layout->addWidget(scroll);
-    return Page(layout);
+    layout->addLayout(form);
+    layout->addStretch();
+    return new ContentScrollArea(Page(layout));
 }
 
 void OptionsDialog::accept() {

@@ -63,6 +63,30 @@ void Playlist::Remove(std::vector<std::size_t> positions) {
             entries_.erase(entries_.begin() + std::ptrdiff_t(position));
 }
 
+std::vector<std::size_t> Playlist::Move(std::vector<std::size_t> positions, bool up) {
+    std::erase_if(positions, [&](std::size_t p) { return p >= entries_.size(); });
+    std::ranges::sort(positions);
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    // Counted from the end the entries move towards, a move down is a move up.
+    const std::size_t last = entries_.size() - 1;
+    const auto at = [&](std::size_t p) { return up ? p : last - p; };
+    if (!up)
+        std::ranges::reverse(positions);
+    std::size_t stays = 0; // the first place from that end not held by an entry that stays
+    for (std::size_t& p : positions) {
+        const std::size_t from = at(p);
+        if (from == stays) {
+            ++stays;
+            continue;
+        }
+        std::swap(entries_[p], entries_[at(from - 1)]);
+        p = at(from - 1);
+        stays = from;
+    }
+    std::ranges::sort(positions);
+    return positions;
+}
+
 void Playlist::Sort() {
     std::ranges::sort(entries_);
 }

@@ -23,6 +23,11 @@ public:
     std::size_t AddFolder(const std::string& folder);
     // Removes the entries at these positions (in any order; positions past the end are ignored).
     void Remove(std::vector<std::size_t> positions);
+    // Moves the entries at these positions one place towards the start (`up`) or the end, each
+    // past its neighbour; an entry that is already at that end, or stands against one that
+    // stays, stays too. Returns the entries' new positions, in order (positions past the end
+    // are dropped).
+    std::vector<std::size_t> Move(std::vector<std::size_t> positions, bool up);
     // By path, byte for byte.
     void Sort();
 

@@ -1,11 +1,16 @@
 #include "companions/queuewin/playlist_dialog.h"
 
+#include "companions/common/dialog_fit.h"
 #include "platform/file_system.h"
+
+#include <algorithm>
+#include <functional>
 
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,9 +28,33 @@ std::string Bytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// The list's keys, as in the file lists users know: Delete removes the selected entries,
+// Ctrl+Up and Ctrl+Down move them.
+class EntryList : public QListWidget {
+public:
+    std::function<void()> RemoveSelected;
+    std::function<void(bool up)> MoveSelected;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool moving = event->modifiers() == Qt::ControlModifier &&
+                            (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down);
+        if (event->matches(QKeySequence::Delete))
+            RemoveSelected();
+        else if (moving)
+            MoveSelected(event->key() == Qt::Key_Up);
+        else
+            QListWidget::keyPressEvent(event);
+    }
+};
+
 } // namespace
 
-PlaylistDialog::PlaylistDialog(QWidget* parent) : QDialog(parent), list_(new QListWidget) {
+PlaylistDialog::PlaylistDialog(QWidget* parent) : QDialog(parent) {
+    auto* list = new EntryList;
+    list->RemoveSelected = [this] { RemoveSelected(); };
+    list->MoveSelected = [this](bool up) { MoveSelected(up); };
+    list_ = list;
     setWindowTitle(tr("Playlist"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setDragDropMode(QAbstractItemView::InternalMove);
@@ -39,8 +68,10 @@ PlaylistDialog::PlaylistDialog(QWidget* parent) : QDialog(parent), list_(new QLi
         buttons->addWidget(button);
     };
     addButton(tr("Add &files..."), &PlaylistDialog::AddFiles);
-    addButton(tr("Add f&older..."), &PlaylistDialog::AddFolder);
+    addButton(tr("Add fol&der..."), &PlaylistDialog::AddFolder);
     addButton(tr("&Remove"), &PlaylistDialog::RemoveSelected);
+    addButton(tr("Move &up"), &PlaylistDialog::MoveUp);
+    addButton(tr("Move do&wn"), &PlaylistDialog::MoveDown);
     addButton(tr("&Sort"), &PlaylistDialog::SortList);
     addButton(tr("&Load list..."), &PlaylistDialog::LoadList);
     addButton(tr("Sa&ve list..."), &PlaylistDialog::SaveList);
@@ -50,13 +81,17 @@ PlaylistDialog::PlaylistDialog(QWidget* parent) : QDialog(parent), list_(new QLi
     connect(box, &QDialogButtonBox::accepted, this, &PlaylistDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &PlaylistDialog::reject);
 
+    // Everything but OK and Cancel scrolls when the screen is too small for it.
     auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(list_, 1);
     row->addLayout(buttons);
+    auto* content = new QWidget;
+    content->setLayout(row);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
+    layout->addWidget(new ContentScrollArea(content), 1);
     layout->addWidget(box);
-    resize(640, 420);
+    FitToScreen(*this, {640, 420});
 
     playlist_.Load(LocalFileSystem(), kPlaylistFile); // none yet: an empty list
     ShowList();
@@ -99,13 +134,47 @@ void PlaylistDialog::AddFolder() {
     ShowList();
 }
 
-void PlaylistDialog::RemoveSelected() {
-    TakeOrder();
+std::vector<std::size_t> PlaylistDialog::SelectedRows() const {
     std::vector<std::size_t> rows;
     for (const QModelIndex& index : list_->selectionModel()->selectedRows())
         rows.push_back(std::size_t(index.row()));
-    playlist_.Remove(std::move(rows));
+    return rows;
+}
+
+void PlaylistDialog::Select(const std::vector<std::size_t>& rows) {
+    if (rows.empty())
+        return;
+    list_->setCurrentRow(int(rows.front()), QItemSelectionModel::ClearAndSelect);
+    for (std::size_t row : rows)
+        list_->item(int(row))->setSelected(true);
+}
+
+void PlaylistDialog::RemoveSelected() {
+    TakeOrder();
+    const std::vector<std::size_t> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    const std::size_t first = std::ranges::min(rows);
+    playlist_.Remove(rows);
     ShowList();
+    // The entry that took the first removed one's place is next, so Delete can go on.
+    if (!playlist_.Entries().empty())
+        Select({std::min(first, playlist_.Entries().size() - 1)});
+}
+
+void PlaylistDialog::MoveSelected(bool up) {
+    TakeOrder();
+    const std::vector<std::size_t> moved = playlist_.Move(SelectedRows(), up);
+    ShowList();
+    Select(moved);
+}
+
+void PlaylistDialog::MoveUp() {
+    MoveSelected(true);
+}
+
+void PlaylistDialog::MoveDown() {
+    MoveSelected(false);
 }
 
 void PlaylistDialog::SortList() {

@@ -1,8 +1,12 @@
 // The playlist editor: the list of "playlist.tmp" with buttons to add files and folders, remove,
-// sort, and load and save M3U lists; entries are reordered by dragging them. OK writes the list.
+// move, sort, and load and save M3U lists; entries are also reordered by dragging them or with
+// Ctrl+Up and Ctrl+Down, and Delete removes them. OK writes the list.
 #pragma once
 
 #include "companions/queuewin/playlist.h"
+
+#include <cstddef>
+#include <vector>
 
 #include <QDialog>
 
@@ -19,7 +23,12 @@ private:
     void TakeOrder();
     void AddFiles();
     void AddFolder();
+    std::vector<std::size_t> SelectedRows() const;
+    void Select(const std::vector<std::size_t>& rows);
     void RemoveSelected();
+    void MoveSelected(bool up);
+    void MoveUp();
+    void MoveDown();
     void SortList();
     void LoadList();
     void SaveList();

@@ -1,0 +1,21 @@
+// How the companion dialogs fit on any screen: they take the size their content asks for, never
+// more than the screen's free area, and what does not fit scrolls inside them, so their buttons
+// stay in reach at any scale.
+#pragma once
+
+#include <QScrollArea>
+#include <QSize>
+
+class QWidget;
+
+// A frameless scroll area around `content` that asks for the whole of the content's size; it
+// shows scroll bars only when the window around it is made smaller than that.
+class ContentScrollArea : public QScrollArea {
+public:
+    explicit ContentScrollArea(QWidget* content);
+    QSize sizeHint() const override;
+};
+
+// Sizes the window to its content, or to `preferred` where that is larger, within the available
+// area of the screen it opens on; a dialog then centres itself there when it is shown.
+void FitToScreen(QWidget& window, QSize preferred = {});
