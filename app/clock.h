@@ -234,7 +234,8 @@ private:
     void ShowTrackCaption(std::string_view caption) override;
     // Runs a player's handler; an error it raises is shown in the message box.
     void ReportingErrors(const std::function<void()>& handler);
-    void DrawModeDisplay(TClockTime now);
+    // `now` from the wall clock, `steady` from the steady clock (ClockTimeSteady).
+    void DrawModeDisplay(TClockTime now, TClockTime steady);
 
     TClockServices services_;
     TFace face_{Colors};
