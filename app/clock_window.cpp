@@ -344,8 +344,8 @@ void ClockWindow::EndMouseHold() {
     Present();
 }
 
-// The keyboard's way to the mode menu: the Menu key or Shift+F10, as in other programs. The menu
-// opens at the window's top-left corner, since the mouse may be anywhere.
+// The keyboard's way to the mode menu: the desktop's context-menu keys, Menu and Shift+F10. The
+// menu opens at the window's top-left corner, since the mouse may be anywhere.
 void ClockWindow::keyPressEvent(QKeyEvent* event) {
     const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
