@@ -76,8 +76,8 @@ void TAlarm::DrawIdleDisplay() {
 // one. The previous tick is left out, or a tick landing exactly on the alarm time would sound it
 // a second time on the next tick. From one day to the next the interval runs across midnight,
 // so an alarm at 00:00 goes off too; a clock set back on the same day gives no interval at all,
-// and where the ticks lie more than a day apart the interval is that of their times of day. After
-// a pause in the armed ticks it reaches back over the whole gap. The first armed tick has nothing
+// and ticks a whole day or more apart give the interval between their times of day. After a
+// pause in the armed ticks it reaches back over the whole gap. The first armed tick has nothing
 // to reach back to: its interval is its own instant, or a first tick exactly on the alarm time
 // would miss it for the day. Whatever the clock does, the alarm goes off once a day, until it is
 // edited.
