@@ -234,7 +234,11 @@ private:
     void ShowTrackCaption(std::string_view caption) override;
     // Runs a player's handler; an error it raises is shown in the message box.
     void ReportingErrors(const std::function<void()>& handler);
-    void DrawModeDisplay(TClockTime now);
+    // After a companion library's call: the face goes on when the window is shown, whatever it
+    // was before the call.
+    void FaceUpdatesFollowWindow();
+    // `now` from the wall clock, `steady` from the steady clock (ClockTimeSteady).
+    void DrawModeDisplay(TClockTime now, TClockTime steady);
 
     TClockServices services_;
     TFace face_{Colors};

@@ -3,6 +3,7 @@
 #include "display/seven_segment.h"
 
 #include <algorithm>
+#include <optional>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -51,14 +53,19 @@ QIcon TrayImage() {
     return QIcon(QPixmap::fromImage(ToQImage(icon)));
 }
 
-TMouseButton ToMouseButton(Qt::MouseButton button) {
+// The buttons the window knows; the others (a mouse's side buttons, say) do nothing on it.
+constexpr Qt::MouseButtons kKnownButtons = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
+
+std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
     switch (button) {
+    case Qt::LeftButton:
+        return TMouseButton::mbLeft;
     case Qt::RightButton:
         return TMouseButton::mbRight;
     case Qt::MiddleButton:
         return TMouseButton::mbMiddle;
     default:
-        return TMouseButton::mbLeft;
+        return std::nullopt;
     }
 }
 
@@ -75,7 +82,6 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
                  {&clock_.VolumeBar().Surface(), kVolumeArea.topLeft()}}},
       panel_(kWindowWidth, kWindowHeight, QImage::Format_RGB32) {
     setWindowTitle("Chronella");
-    setToolTip("Chronella");
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -122,7 +128,10 @@ void ClockWindow::SetUpTrayIcon() {
                     Present();
                 }
             });
-    trayIcon_.show();
+    // Outside X the icon needs the desktop's own notification area; where there is none, the
+    // toolkit's X fallback only complains on the terminal.
+    if (QGuiApplication::platformName() == "xcb" || QSystemTrayIcon::isSystemTrayAvailable())
+        trayIcon_.show();
 }
 
 void ClockWindow::timerEvent(QTimerEvent* event) {
@@ -272,10 +281,16 @@ ClockWindow::Area ClockWindow::AreaAt(QPoint point) const {
 }
 
 void ClockWindow::Dispatch(QMouseEvent* event, MouseAction action) {
-    if (action == MouseAction::Move && event->buttons() == Qt::NoButton)
+    const bool knownHeld = (event->buttons() & kKnownButtons) != Qt::NoButton;
+    if (action == MouseAction::Move && !knownHeld)
         EndMouseHold(); // the release went elsewhere
+    // Moves carry no button of their own; the handlers of a move do not look at it.
+    const std::optional<TMouseButton> pressed =
+        action == MouseAction::Move ? TMouseButton::mbLeft : ToMouseButton(event->button());
+    if (!pressed)
+        return;
+    const TMouseButton button = *pressed;
     const QPoint at = event->position().toPoint();
-    const TMouseButton button = ToMouseButton(event->button());
     // While a mouse button is held, the area it went down on gets every move and the release.
     const Area area = buttonHeld_ ? captured_ : AreaAt(at);
     const int barX = at.x() - (area == Area::Volume ? kVolumeArea.x() : kButtonsArea.x());
@@ -284,7 +299,7 @@ void ClockWindow::Dispatch(QMouseEvent* event, MouseAction action) {
     if (action == MouseAction::Down) {
         buttonHeld_ = true;
         captured_ = area;
-    } else if (action == MouseAction::Up && event->buttons() == Qt::NoButton) {
+    } else if (action == MouseAction::Up && !knownHeld) {
         buttonHeld_ = false;
     }
 
@@ -329,6 +344,17 @@ void ClockWindow::EndMouseHold() {
     Present();
 }
 
+// The keyboard's way to the mode menu: the desktop's context-menu keys, Menu and Shift+F10. The
+// menu opens at the window's top-left corner, since the mouse may be anywhere.
+void ClockWindow::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10)
+        return QWidget::keyPressEvent(event);
+    const QPoint corner = mapToGlobal(QPoint(0, 0));
+    PopupMenu(clock_.PopupMenu1, corner.x(), corner.y());
+}
+
 void ClockWindow::mousePressEvent(QMouseEvent* event) {
     Dispatch(event, MouseAction::Down);
 }
@@ -343,6 +369,8 @@ void ClockWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 // Qt reports the second press of a double click as a double click, and its release as usual.
 void ClockWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!ToMouseButton(event->button()))
+        return;
     if (!buttonHeld_ && AreaAt(event->position().toPoint()) == Area::Face) {
         clock_.plochaDblClick();
         Present();
@@ -403,6 +431,10 @@ void ClockWindow::Restore() {
     showNormal();
     raise();
     activateWindow();
+}
+
+bool ClockWindow::WindowShown() const {
+    return isVisible() && !isMinimized();
 }
 
 void ClockWindow::RepaintWindow() {

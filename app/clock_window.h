@@ -47,6 +47,7 @@ public:
     void SetStayOnTop(bool onTop) override;
     void Minimize() override;
     void Restore() override;
+    bool WindowShown() const override;
     void RepaintWindow() override;
     void SetTimerInterval(int milliseconds) override;
     void PopupMenu(TPopupMenu& menu, int x, int y) override;
@@ -62,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The areas of the panel with mouse handlers of their own; the rest is the face.

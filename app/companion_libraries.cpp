@@ -1,6 +1,9 @@
 // The options dialog, the playlist editor, the events editor and the events runner live in
 // libraries of their own, loaded only for the moment of use. While one runs its own event loop
-// the tick goes on nested inside the call, so the face is not updated for the duration.
+// the tick goes on nested inside the call, so the face is not updated for the duration. The
+// window may be hidden in the notification area or brought back from it while a dialog is open
+// (the tray's menu offers "Options" and "Edit Events"): afterwards the face goes on exactly when
+// the window is shown.
 #include "app/clock.h"
 #include "platform/dynamic_library.h"
 #include "platform/window_host.h"
@@ -26,8 +29,11 @@ bool TClock::CallCompanion(const char* library, const char* entry,
     return true;
 }
 
+void TClock::FaceUpdatesFollowWindow() {
+    FaceUpdatesEnabled = services_.Host.WindowShown();
+}
+
 void TClock::optionbutonClick() {
-    const bool faceUpdates = FaceUpdatesEnabled;
     FaceUpdatesEnabled = false;
     UpdateModeLabels();
     // The dialog has written every change to "clock.ini" by the time it returns.
@@ -40,21 +46,20 @@ void TClock::optionbutonClick() {
         }
     });
     UpdateShutdownSymbol();
-    FaceUpdatesEnabled = faceUpdates;
+    FaceUpdatesFollowWindow();
 }
 
 void TClock::RunPlaylistEditor() {
-    const bool faceUpdates = FaceUpdatesEnabled;
     FaceUpdatesEnabled = false;
     CallCompanion("queuewin.dll", "openplaylist");
-    FaceUpdatesEnabled = faceUpdates;
+    FaceUpdatesFollowWindow();
 }
 
 void TClock::EditEvents1Click() {
     UpdateModeLabels();
     FaceUpdatesEnabled = false;
     CallCompanion("diarywin.dll", "runeditevents");
-    FaceUpdatesEnabled = true;
+    FaceUpdatesFollowWindow();
 }
 
 // The events runner may show a window; the face stands still while it runs.
@@ -62,6 +67,6 @@ bool TClock::CallEventsRunner() {
     FaceUpdatesEnabled = false;
     UpdateModeLabels();
     const bool called = CallCompanion("diaryrun.dll", "eventrun");
-    FaceUpdatesEnabled = true;
+    FaceUpdatesFollowWindow();
     return called;
 }

@@ -1,6 +1,7 @@
 // Chronella: builds the application, wires the clock to the desktop's services and shows the
 // window.
 #include "app/clock_window.h"
+#include "app/open_display.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
 #include "audio/wave_player.h"
@@ -101,7 +102,7 @@ int main(int argc, char* argv[]) {
     ClockWindow::ChoosePresentPath();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = OpenDisplay(argc, argv);
     QApplication::setApplicationName("Chronella");
     const TimeZoneWatcher timeZone; // the face, alarm and gong follow a change of zone
 

@@ -11,33 +11,36 @@ void TClock::Timer1Timer() {
         --SlowTickCountdown;
     }
 
-    const TClockTime now = ClockTimeNow(services_.Clock);
+    const TLocalTime local = services_.Clock.Now();
+    const TClockTime now = ClockTimeOf(local);
+    // Elapsed time is measured on the steady clock, which no change of the wall clock moves.
+    const TClockTime steady = ClockTimeSteady(services_.Clock);
 
     if (FaceUpdatesEnabled && now.Second != face_.FaceTime().Second) {
         face_.SetFaceTime(now);
         face_.DrawFaceTime(10, 10);
-        face_.DrawFaceDate(110, 17, services_.Clock.Now());
+        face_.DrawFaceDate(110, 17, local);
     }
 
-    countdown_.CheckTimerExpiry(now);
-    alarm_.CheckAlarm(now);
+    countdown_.CheckTimerExpiry(steady);
+    alarm_.CheckAlarm(now, DayNumber(local));
     alarm_.CheckGong(now);
 
     bar_.EndHighlightAfterTimeOut(now.Second);
 
-    DrawModeDisplay(now);
+    DrawModeDisplay(now, steady);
 }
 
-void TClock::DrawModeDisplay(TClockTime now) {
+void TClock::DrawModeDisplay(TClockTime now, TClockTime steady) {
     switch (CurrentMode) {
     case cmAlarm:
         alarm_.DrawModeDisplay(now);
         break;
     case cmStopwatch:
-        stopwatch_.DrawModeDisplay(now);
+        stopwatch_.DrawModeDisplay(steady);
         break;
     case cmTimer:
-        countdown_.DrawModeDisplay(now);
+        countdown_.DrawModeDisplay(steady);
         break;
     case cmCDPlayer:
     case cmMediaPlayer:

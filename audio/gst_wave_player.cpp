@@ -1,5 +1,7 @@
 #include "audio/gst_wave_player.h"
 
+#include "audio/gst_audio_output.h"
+
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -158,15 +160,6 @@ private:
     std::atomic<bool> playing_ = false;  // from a request until its sound has ended
     std::thread worker_;                 // last, so that it starts after the rest
 };
-
-GstElement* MakeAudioSink(const std::string& description) {
-    if (description.empty())
-        return gst_element_factory_make("autoaudiosink", nullptr);
-    GError* error = nullptr;
-    GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
-    g_clear_error(&error);
-    return sink;
-}
 
 } // namespace
 

@@ -1,12 +1,9 @@
 // The audio output of the media devices' pipelines.
 #pragma once
 
-#include <gst/gst.h>
-#include <string>
+#include "audio/gst_audio_output.h"
 
-// The desktop's audio output for an empty description; otherwise the bin the description
-// names (tests record with one). Null when the description does not parse.
-GstElement* MakeAudioSink(const std::string& description);
+#include <gst/gst.h>
 
 // The sound server's buffer and the piece written into it at a time, in microseconds: large, so
 // the output and the server wake each other about once a second. Pause, stop and seek still act

@@ -14,6 +14,11 @@ public:
         return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday + 1,
                 local.tm_hour,        local.tm_min,     local.tm_sec,  int(ts.tv_nsec / 1000000)};
     }
+    std::int64_t SteadyMilliseconds() const override {
+        timespec ts{};
+        clock_gettime(CLOCK_BOOTTIME, &ts);
+        return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
 };
 
 } // namespace

@@ -1,5 +1,8 @@
-// The local wall clock, behind an interface so that tests can set the time.
+// The local wall clock and a steady clock beside it, behind an interface so that tests can set
+// the time.
 #pragma once
+
+#include <cstdint>
 
 struct TLocalTime {
     int Year;
@@ -16,7 +19,11 @@ class ClockSource {
 public:
     virtual ~ClockSource() = default;
     virtual TLocalTime Now() const = 0;
+    // Milliseconds from an arbitrary start on a clock that only runs forward, through a suspend
+    // too, and that no change of the wall clock moves (daylight saving, a setting by hand, a
+    // time synchronisation): what elapsed time is measured with.
+    virtual std::int64_t SteadyMilliseconds() const = 0;
 };
 
-// The system's local time (clock_gettime and localtime_r).
+// The system's local time (clock_gettime and localtime_r) and its boot-time clock.
 const ClockSource& SystemClock();

@@ -34,6 +34,8 @@ public:
     virtual void SetStayOnTop(bool onTop) = 0;
     virtual void Minimize() = 0;
     virtual void Restore() = 0;
+    // Whether the window is on the screen: neither minimised nor hidden in the notification area.
+    virtual bool WindowShown() const = 0;
 
     // Asks the platform to repaint the whole window soon: every surface is filled with its
     // background and painted again by its paint handler.

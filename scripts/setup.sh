@@ -15,7 +15,8 @@ run_packages=(
     qt6-base-dev libgl-dev libxkbcommon-dev
     # sound, mixer, media, CD and MPEG decoding
     libasound2-dev libasound2-plugins libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good libcdio-dev libcdio-paranoia-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa libcdio-dev
+    libcdio-paranoia-dev
     libmpg123-dev
     # file devices: MIDI synthesis with a General MIDI soundfont, MPEG video, the video window
     gstreamer1.0-plugins-bad fluid-soundfont-gm gstreamer1.0-libav gstreamer1.0-x libx11-dev

@@ -43,11 +43,14 @@ protected:
     WorkingFolder folder;
 };
 
+constexpr std::int32_t kDay = 20148; // 2025-03-01, the fixture's day
+
 TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
     struct Step {
         TClockTime Now;
         bool Armed; // the state during this tick
         bool Fires;
+        std::int32_t Day = 0; // days after the first tick's
     };
     const struct {
         const char* Name;
@@ -66,11 +69,14 @@ TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
         {"in the first hour of the day",
          At(0, 30),
          {{At(0, 29, 59, 90), true, false}, {At(0, 30, 0, 20), true, true}}},
-        {"midnight never",
+        {"a tick exactly at midnight",
          At(0, 0),
-         {{At(23, 59, 59, 90), true, false},
-          {At(0, 0, 0, 20), true, false},
-          {At(0, 0, 0, 50), true, false}}},
+         {{At(23, 59, 59, 80), true, false},
+          {At(0, 0), true, true, 1},
+          {At(0, 0, 0, 30), true, false, 1}}},
+        {"missed ticks reach back across midnight",
+         At(0, 15),
+         {{At(23, 50), true, false}, {At(0, 20), true, true, 1}, {At(0, 30), true, false, 1}}},
         {"not on the first armed tick after start",
          At(7, 1),
          {{At(7, 1, 0, 10), true, false}, {At(7, 1, 0, 40), true, false}}},
@@ -81,12 +87,26 @@ TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
           {At(12, 0), false, false},
           {At(23, 45), true, true},
           {At(23, 45, 0, 30), true, false}}},
-        {"a clock set back passes it again",
-         At(7, 1),
-         {{At(7, 0, 59, 90), true, false},
-          {At(7, 1, 0, 20), true, true},
-          {At(7, 0, 30), true, false},
-          {At(7, 1, 0, 10), true, true}}},
+        // Daylight saving ends: 02:00 to 03:00 comes twice.
+        {"an hour gone through twice sounds once",
+         At(2, 30),
+         {{At(2, 29, 59, 90), true, false},
+          {At(2, 30, 0, 20), true, true},
+          {At(2, 59, 59, 90), true, false},
+          {At(2, 0, 0, 20), true, false},
+          {At(2, 29, 59, 90), true, false},
+          {At(2, 30, 0, 20), true, false},
+          {At(2, 29, 59, 90), true, false, 1},
+          {At(2, 30, 0, 20), true, true, 1}}},
+        {"a clock set back over midnight sounds once",
+         At(0, 0),
+         {{At(23, 59, 59, 90), true, false},
+          {At(0, 0, 0, 20), true, true, 1},
+          {At(23, 59, 50), true, false},
+          {At(0, 0, 0, 20), true, false, 1}}},
+        {"more than a day apart: the times of day",
+         At(7, 0),
+         {{At(6, 0), true, false}, {At(6, 30), true, false, 2}, {At(7, 0), true, true, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -96,7 +116,7 @@ TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
         for (const Step& step : c.Steps) {
             wave.Played.clear();
             SetArmed(subject, step.Armed);
-            subject.CheckAlarm(step.Now);
+            subject.CheckAlarm(step.Now, kDay + step.Day);
             EXPECT_EQ(wave.Played.size(), step.Fires ? 1u : 0u)
                 << step.Now.Hour << ":" << step.Now.Minute << ":" << step.Now.Second << "."
                 << step.Now.Hundredth;
@@ -110,10 +130,54 @@ TEST_F(AlarmTest, FirstArmedTickExactlyOnTheAlarmTimeGoesOff) {
     alarm.SetAlarmTime(At(7, 1));
     alarm.SetAlarmAlert(aaWave, "alarm.wav");
     SetArmed(alarm, true);
-    alarm.CheckAlarm(At(7, 1));
+    alarm.CheckAlarm(At(7, 1), kDay);
     EXPECT_EQ(wave.Played.size(), 1u);
-    alarm.CheckAlarm(At(7, 1, 0, 30));
+    alarm.CheckAlarm(At(7, 1, 0, 30), kDay);
     EXPECT_EQ(wave.Played.size(), 1u);
+}
+
+// Around midnight each alarm time goes off once, on the first tick at or after it.
+TEST_F(AlarmTest, AroundMidnightEachAlarmTimeGoesOffOnce) {
+    const struct {
+        TClockTime Now;
+        std::int32_t Day;
+    } moments[] = {{At(23, 58, 59, 90), 0}, {At(23, 59, 0, 20), 0}, {At(23, 59, 59, 90), 0},
+                   {At(0, 0, 0, 20), 1},    {At(0, 0, 59, 90), 1},  {At(0, 1, 0, 20), 1},
+                   {At(0, 1, 30), 1}};
+    const struct {
+        TClockTime Alarm;
+        int FiresOnTick;
+    } cases[] = {{At(23, 59), 1}, {At(0, 0), 3}, {At(0, 1), 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Alarm.Hour) + ":" + std::to_string(c.Alarm.Minute));
+        TAlarm subject(clock, alerts, host);
+        subject.SetAlarmTime(c.Alarm);
+        subject.SetAlarmAlert(aaWave, "");
+        SetArmed(subject, true);
+        for (int i = 0; i < int(std::size(moments)); ++i) {
+            wave.Played.clear();
+            subject.CheckAlarm(moments[i].Now, kDay + moments[i].Day);
+            EXPECT_EQ(wave.Played.size(), i == c.FiresOnTick ? 1u : 0u) << "tick " << i;
+        }
+    }
+}
+
+// Having gone off today does not keep a newly edited alarm time from going off today.
+TEST_F(AlarmTest, AnAlarmEditedAfterItWentOffGoesOffAtItsNewTime) {
+    alarm.SetAlarmTime(At(2, 30));
+    alarm.SetAlarmAlert(aaWave, "");
+    SetArmed(alarm, true);
+    alarm.CheckAlarm(At(2, 29, 59, 90), kDay);
+    alarm.CheckAlarm(At(2, 30, 0, 20), kDay);
+    ASSERT_EQ(wave.Played.size(), 1u);
+    alarm.CheckAlarm(At(2, 0, 0, 20), kDay); // the hour again
+    TimekeepingPeer::AlarmTime(alarm) = At(2, 45);
+    TimekeepingPeer::AlarmState(alarm) = asEditMinuteUnits;
+    alarm.AlarmSelectClick();
+    ASSERT_EQ(alarm.AlarmState(), asArmed);
+    alarm.CheckAlarm(At(2, 44, 59, 90), kDay);
+    alarm.CheckAlarm(At(2, 45, 0, 20), kDay);
+    EXPECT_EQ(wave.Played.size(), 2u);
 }
 
 TEST_F(AlarmTest, ActionsStayArmedWhateverTheOutcome) {
@@ -143,8 +207,8 @@ TEST_F(AlarmTest, ActionsStayArmedWhateverTheOutcome) {
         subject.SetAlarmTime(At(7, 1));
         subject.SetAlarmAlert(c.Action, c.File);
         SetArmed(subject, true);
-        subject.CheckAlarm(At(7, 0, 59, 90));
-        subject.CheckAlarm(At(7, 1, 0, 20));
+        subject.CheckAlarm(At(7, 0, 59, 90), kDay);
+        subject.CheckAlarm(At(7, 1, 0, 20), kDay);
         EXPECT_EQ(wave.Played, c.Played);
         EXPECT_EQ(tones.Calls, c.Tones);
         EXPECT_EQ(shutdown.Requests, c.ShutdownRequests);

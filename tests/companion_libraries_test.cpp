@@ -50,19 +50,33 @@ TEST_F(CompanionTest, OptionsDialogReloadsTheSettingsItWrote) {
     EXPECT_TRUE(host.Messages.empty());
 }
 
-TEST_F(CompanionTest, OptionsWhileMinimisedLeavesFaceUpdatesOff) {
-    app.FaceUpdatesEnabled = false;
-    app.optionbutonClick();
-    EXPECT_EQ(calls.size(), 1u);
-    EXPECT_FALSE(app.FaceUpdatesEnabled);
-}
-
-TEST_F(CompanionTest, EventsEditorAlwaysLeavesFaceUpdatesOn) {
-    app.FaceUpdatesEnabled = false;
-    app.EditEvents1Click();
-    EXPECT_EQ(calls, std::vector<std::string>{"runeditevents"});
-    EXPECT_FALSE(faceUpdatesDuringCall);
-    EXPECT_TRUE(app.FaceUpdatesEnabled);
+// A dialog opened from the tray's menu while the window is hidden there: once it returns the
+// face goes on if the window was brought back meanwhile, and stays still if it was not.
+TEST_F(CompanionTest, FaceUpdatesFollowTheWindowWhenADialogReturns) {
+    const struct {
+        const char* Name;
+        std::function<void(TClock&)> Open;
+    } dialogs[] = {{"options", [](TClock& c) { c.optionbutonClick(); }},
+                   {"events editor", [](TClock& c) { c.EditEvents1Click(); }},
+                   {"events runner", [](TClock& c) { c.CallEventsRunner(); }}};
+    for (const auto& dialog : dialogs) {
+        for (bool restoredDuringCall : {false, true}) {
+            SCOPED_TRACE(std::string(dialog.Name) + (restoredDuringCall ? ", restored" : ""));
+            app.plochaDblClick(); // to the notification area
+            app.ApplicationMinimize();
+            calls.clear();
+            onCall = [&](const char* entry) {
+                calls.push_back(entry);
+                faceUpdatesDuringCall = app.FaceUpdatesEnabled;
+                if (restoredDuringCall)
+                    app.TrayIcon1Click();
+            };
+            dialog.Open(app);
+            EXPECT_EQ(calls.size(), 1u);
+            EXPECT_FALSE(faceUpdatesDuringCall);
+            EXPECT_EQ(app.FaceUpdatesEnabled, restoredDuringCall);
+        }
+    }
 }
 
 TEST_F(CompanionTest, MissingLibraryOrEntryIsNotCalledAndTheUserIsTold) {

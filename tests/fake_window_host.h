@@ -27,6 +27,7 @@ public:
     void SetStayOnTop(bool onTop) override { StayOnTop = onTop; }
     void Minimize() override { Minimized = true; }
     void Restore() override { Minimized = false; }
+    bool WindowShown() const override { return !Minimized; }
 
     void RepaintWindow() override { ++Repaints; }
     void SetTimerInterval(int milliseconds) override { TimerInterval = milliseconds; }

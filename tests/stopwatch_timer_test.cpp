@@ -294,4 +294,47 @@ TEST_F(CountdownInClockTest, RunOutShowsZeroAndReadRepeatsTheAlert) {
     EXPECT_EQ(app.Countdown().TimerPaused(), At(0, 0));
 }
 
+// Daylight saving ending or starting, a clock set by hand, a time synchronisation: the stopwatch
+// shows the time that really passed and the countdown runs its set length.
+TEST_F(CountdownInClockTest, ChangesOfTheWallClockMoveNeitherStopwatchNorCountdown) {
+    const struct {
+        const char* Name;
+        long long ShiftMs;
+    } cases[] = {{"an hour back", -3'600'000},
+                 {"an hour forward", 3'600'000},
+                 {"two seconds back", -2'000},
+                 {"five minutes forward", 300'000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        clock.Set(2025, 10, 26, 2, 59, 54);
+        tones.Calls.clear();
+        TimekeepingPeer::StopwatchState(app.Stopwatch()) = swStopped;
+        TimekeepingPeer::StopwatchElapsed(app.Stopwatch()) = {};
+        TimekeepingPeer::TimerState(app.Countdown()) = tsIdle;
+        app.Countdown().SetTimerSet(At(0, 30));
+        app.Countdown().SetTimerAlert(aaSpeaker, "");
+        app.Countdown().TimerReadClick();
+        app.Stopwatch().StopwatchReadClick();
+        app.Stopwatch1Click();
+        Tick(20); // 6 s
+        clock.ShiftWallClock(c.ShiftMs);
+        Tick(34); // 10.2 s
+        EXPECT_EQ(app.SecondaryDisplay().SmallDisplayValue(), At(0, 0, 16, 20));
+        EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
+        app.Timer2Click();
+        Tick();
+        EXPECT_EQ(app.SecondaryDisplay().SmallDisplayValue(), At(0, 29, 43, 50));
+
+        clock.Advance(29 * 60'000 + 43'500 - 300);
+        Tick(); // the end of the period
+        EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
+        EXPECT_TRUE(tones.Calls.empty());
+        Tick();
+        EXPECT_EQ(app.Countdown().TimerState(), tsPaused); // run out, and held at zero
+        EXPECT_EQ(tones.Calls, CountdownPattern);
+        app.Stopwatch().StopwatchReadClick();
+        EXPECT_EQ(app.Stopwatch().StopwatchElapsed(), At(0, 30, 0, 30));
+    }
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -61,19 +62,58 @@ void ExpectFaceShowsTimeBetween(const QImage& image, Moment before, Moment after
     EXPECT_TRUE(face.Month == before.Month || face.Month == after.Month) << face.Month;
 }
 
+// The program's environment as a user's session gives it, with its runtime folder: the display
+// named by DISPLAY alone, or none at all.
+QProcessEnvironment Session(const char* display, const QTemporaryDir& runtime) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    if (display)
+        environment.insert("DISPLAY", display);
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    return environment;
+}
+
+// With a display and without one, the picture is written and nothing is said.
 TEST(Window, ScreenshotOptionWritesTheFaceAtTheCurrentTime) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath("face.png");
-    QProcess chronella;
-    chronella.setWorkingDirectory(dir.path());
-    Moment before = LocalNow();
-    chronella.start(CHRONELLA_EXE, {"--screenshot", file});
-    ASSERT_TRUE(chronella.waitForFinished(30000));
-    Moment after = LocalNow();
-    EXPECT_EQ(chronella.exitCode(), 0) << chronella.readAllStandardError().toStdString();
-    QImage image(file);
-    ASSERT_EQ(image.size(), QSize(160, 75));
-    ExpectFaceShowsTimeBetween(image, before, after);
+    const char* displays[] = {std::getenv("DISPLAY"), nullptr};
+    for (const char* display : displays) {
+        SCOPED_TRACE(display ? display : "no display");
+        QTemporaryDir dir, runtime;
+        const QString file = dir.filePath("face.png");
+        QProcess chronella;
+        chronella.setWorkingDirectory(dir.path());
+        chronella.setProcessEnvironment(Session(display, runtime));
+        Moment before = LocalNow();
+        chronella.start(CHRONELLA_EXE, {"--screenshot", file});
+        ASSERT_TRUE(chronella.waitForFinished(30000));
+        Moment after = LocalNow();
+        EXPECT_EQ(chronella.exitCode(), 0);
+        EXPECT_EQ(chronella.readAllStandardError().toStdString(), "");
+        QImage image(file);
+        ASSERT_EQ(image.size(), QSize(160, 75));
+        ExpectFaceShowsTimeBetween(image, before, after);
+    }
+}
+
+TEST(Window, WithoutADisplayTheProgramSaysSoAndEnds) {
+    const struct {
+        const char* Display;
+        const char* Said;
+    } cases[] = {{":97", "chronella: cannot open the display :97\n"},
+                 {nullptr, "chronella: cannot open the display (DISPLAY is not set)\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Said);
+        QTemporaryDir dir, runtime;
+        QProcess chronella;
+        chronella.setWorkingDirectory(dir.path());
+        chronella.setProcessEnvironment(Session(c.Display, runtime));
+        chronella.start(CHRONELLA_EXE, {});
+        ASSERT_TRUE(chronella.waitForFinished(30000));
+        EXPECT_EQ(chronella.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(chronella.exitCode(), 1);
+        EXPECT_EQ(chronella.readAllStandardError().toStdString(), c.Said);
+    }
 }
 
 TEST_F(RunningClock, ShowsTheTimeOnTheScreen) {
@@ -182,6 +222,73 @@ TEST_F(RunningClock, AnIdleClockLoadsNoMediaFrameworkAndPrintsNoAlsaLines) {
     EXPECT_FALSE(mapped.contains("libgst")) << "GStreamer is mapped";
     EXPECT_FALSE(mapped.contains("gstreamer_media.so"));
     EXPECT_FALSE(chronella.readAllStandardError().contains("ALSA lib"));
+}
+
+// Only the notification-area icon has a hint; over the window none pops up.
+TEST_F(RunningClock, NoHintPopsUpOverTheWindow) {
+    RunTool("xdotool", {"windowfocus", "--sync", window}); // hints show over the active window
+    const int before = VisibleWindows();
+    Mouse({30, 5}, {});
+    Mouse({32, 6}, {});
+    QThread::msleep(2000);
+    EXPECT_EQ(VisibleWindows(), before);
+}
+
+// A mouse's side buttons (8 and 9) neither drag the window nor store its place, nor hide it.
+TEST_F(RunningClock, OtherMouseButtonsDoNothing) {
+    const QPoint opened = Position();
+    for (const char* button : {"8", "9"}) {
+        Mouse({30, 20}, {"mousedown", button});
+        RunTool("xdotool", {"mousemove_relative", "40", "40"});
+        QThread::msleep(300);
+        RunTool("xdotool", {"mouseup", button});
+        Mouse({30, 20}, {"click", "--repeat", "2", "--delay", "80", button});
+    }
+    EXPECT_EQ(Position(), opened);
+    EXPECT_FALSE(Settings().contains("Coordinates"));
+    EXPECT_EQ(VisibleWindows(), 1);
+}
+
+// The mode menu from the keyboard, while the window has the focus; Escape closes it.
+TEST_F(RunningClock, TheMenuKeyAndShiftF10OpenTheModeMenu) {
+    for (const char* key : {"Menu", "shift+F10"}) {
+        SCOPED_TRACE(key);
+        RunTool("xdotool", {"windowfocus", "--sync", window});
+        const int before = VisibleWindows();
+        RunTool("xdotool", {"key", key});
+        EXPECT_TRUE(Eventually([&] { return VisibleWindows() > before; }));
+        RunTool("xdotool", {"key", "Escape"});
+        EXPECT_TRUE(Eventually([&] { return VisibleWindows() == before; }));
+    }
+}
+
+// No sound server and no sound card: a file given to play cannot be played, the window says so,
+// and the terminal hears nothing of the sound outputs tried.
+class ClockWithoutSound : public RunningClock {
+protected:
+    void SetUp() override {
+        const QByteArray server = qgetenv("PULSE_SERVER"), config = qgetenv("PULSE_CLIENTCONFIG");
+        RunningClock::SetUp();
+        qputenv("PULSE_SERVER", server);
+        qputenv("PULSE_CLIENTCONFIG", config);
+    }
+    void BeforeStart() override {
+        RunTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", dir.filePath("tone.wav"),
+                        "synth", "2", "sine", "440"});
+        ASSERT_TRUE(QFile::exists(dir.filePath("tone.wav"))) << "sox failed";
+        QFile config(dir.filePath("client.conf"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("autospawn = no\n");
+        qputenv("PULSE_CLIENTCONFIG", config.fileName().toLocal8Bit());
+        qputenv("PULSE_SERVER", ("unix:" + dir.filePath("no-server")).toLocal8Bit());
+    }
+    QStringList Arguments() const override { return {dir.filePath("tone.wav")}; }
+};
+
+TEST_F(ClockWithoutSound, AFileThatCannotPlayIsReportedInTheWindowOnly) {
+    EXPECT_TRUE(Eventually([&] { return VisibleWindows() == 2; }, 15)) << "no message box";
+    const QByteArray said = chronella.readAllStandardError();
+    EXPECT_FALSE(said.contains("AL lib")) << said.toStdString();
 }
 
 // The clock started with TZ naming a zone file of the test's, which the test then replaces.

@@ -44,6 +44,7 @@ void TAlarm::AlarmSelectClick() {
     }
     if (SelectNextDigit(AlarmState_, AlarmTime_))
         return;
+    AlarmRangDay_.reset(); // a new alarm time goes off today, even if the old one has
     AlarmState_ = asArmed;
     host_.DrawAlarmSymbol(true);
     IniWriteValue("Common", "Alarm", std::to_string(AlarmTime_.Hour),
@@ -73,19 +74,34 @@ void TAlarm::DrawIdleDisplay() {
 
 // The alarm goes off when its time lies after the previous armed tick and no later than this
 // one. The previous tick is left out, or a tick landing exactly on the alarm time would sound it
-// a second time on the next tick. The interval does not wrap, so an alarm at 00:00 is never
-// inside it, and after a pause in the armed ticks it reaches back over the whole gap. The first
-// armed tick (00:00:00.00 stands for none before it) has nothing to reach back to: its interval
-// is its own instant, or a first tick exactly on the alarm time would miss it for the day.
-void TAlarm::CheckAlarm(TClockTime now) {
+// a second time on the next tick. From one day to the next the interval runs across midnight,
+// so an alarm at 00:00 goes off too; a clock set back on the same day gives no interval at all,
+// and ticks a whole day or more apart give the interval between their times of day. After a
+// pause in the armed ticks it reaches back over the whole gap. The first armed tick has nothing
+// to reach back to: its interval is its own instant, or a first tick exactly on the alarm time
+// would miss it for the day. Whatever the clock does, the alarm goes off once a day, until it is
+// edited.
+void TAlarm::CheckAlarm(TClockTime now, std::int32_t today) {
     if (AlarmState_ != asArmed)
         return;
-    const bool due = AlarmLastTime_ == TClockTime{} ? now == AlarmTime_
-                                                    : !ClockTimeLess(now, AlarmTime_) &&
-                                                          ClockTimeLess(AlarmLastTime_, AlarmTime_);
-    if (due)
+    bool due = false;
+    std::int32_t dueDay = today;
+    if (!AlarmLastDay_) {
+        due = now == AlarmTime_;
+    } else if (today == *AlarmLastDay_ + 1 && ClockTimeLess(now, AlarmLastTime_)) {
+        const bool beforeMidnight = ClockTimeLess(AlarmLastTime_, AlarmTime_);
+        due = beforeMidnight || !ClockTimeLess(now, AlarmTime_);
+        if (beforeMidnight)
+            dueDay = *AlarmLastDay_;
+    } else {
+        due = !ClockTimeLess(now, AlarmTime_) && ClockTimeLess(AlarmLastTime_, AlarmTime_);
+    }
+    if (due && AlarmRangDay_ != dueDay) {
+        AlarmRangDay_ = dueDay;
         alerts_.PerformAlert(AlarmAction_, AlarmWaveFile_, 3);
+    }
     AlarmLastTime_ = now;
+    AlarmLastDay_ = today;
 }
 
 // Minutes that go down mean a new hour, or a clock set back.

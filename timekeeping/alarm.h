@@ -6,6 +6,7 @@
 #include "timekeeping/modes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class ClockSource;
@@ -20,7 +21,9 @@ public:
     TAlarm& operator=(const TAlarm&) = delete;
 
     // ---- The tick ----
-    void CheckAlarm(TClockTime now);
+    // `today` is the DayNumber of the tick's reading, which tells a night that passed from a
+    // clock set back.
+    void CheckAlarm(TClockTime now, std::int32_t today);
     void CheckGong(TClockTime now);
     // The slow tick's part while the events are enabled and not yet done.
     void RunDueEvents();
@@ -79,7 +82,11 @@ private:
     std::string AlarmWaveFile_;
     TAlertAction GongAction_ = aaNone; // "GongWave" of "Wave Files"
     std::string GongWaveFile_;
-    TClockTime AlarmLastTime_;        // the previous armed tick; 00:00:00.00 while there was none
+    TClockTime AlarmLastTime_;                 // the time of the previous armed tick
+    std::optional<std::int32_t> AlarmLastDay_; // its day; none while there was no armed tick
+    // The day on which the alarm time last went off, so that an hour the clock goes through twice
+    // (daylight saving ending, a clock set back) sounds it once; none again once it is edited.
+    std::optional<std::int32_t> AlarmRangDay_;
     std::uint8_t GongLastMinute_ = 0; // the minutes of the previous tick
     bool EventsEnabled_ = false;      // "UseEvents" of "System"
     bool EventsDone_ = false;         // the events runner has run, or need not run today

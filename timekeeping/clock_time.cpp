@@ -2,6 +2,8 @@
 
 #include "platform/clock_source.h"
 
+#include <chrono>
+
 namespace {
 
 // Adds one field with the carry from the field below; a normalised input needs at most one
@@ -20,10 +22,28 @@ std::uint16_t SubField(int a, int b, int& borrow, int base) {
 
 } // namespace
 
+TClockTime ClockTimeOf(const TLocalTime& local) {
+    return {std::uint16_t(local.Hour), std::uint16_t(local.Minute), std::uint16_t(local.Second),
+            std::uint16_t(local.Millisecond / 10)};
+}
+
 TClockTime ClockTimeNow(const ClockSource& clock) {
-    TLocalTime now = clock.Now();
-    return {std::uint16_t(now.Hour), std::uint16_t(now.Minute), std::uint16_t(now.Second),
-            std::uint16_t(now.Millisecond / 10)};
+    return ClockTimeOf(clock.Now());
+}
+
+TClockTime ClockTimeSteady(const ClockSource& clock) {
+    constexpr std::int64_t kDay = 24 * 3600 * 1000;
+    const std::int64_t ms = (clock.SteadyMilliseconds() % kDay + kDay) % kDay;
+    return {std::uint16_t(ms / 3'600'000), std::uint16_t(ms / 60'000 % 60),
+            std::uint16_t(ms / 1000 % 60), std::uint16_t(ms % 1000 / 10)};
+}
+
+// Days since 1 January 1970 of the proleptic Gregorian calendar.
+std::int32_t DayNumber(const TLocalTime& local) {
+    const std::chrono::year_month_day date{std::chrono::year(local.Year),
+                                           std::chrono::month(unsigned(local.Month)),
+                                           std::chrono::day(unsigned(local.Day))};
+    return std::int32_t(std::chrono::sys_days(date).time_since_epoch().count());
 }
 
 TClockTime ClockTimeAdd(TClockTime a, TClockTime b) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class ClockSource;
+struct TLocalTime;
 
 struct TClockTime {
     std::uint16_t Hour = 0;      // 0..23
@@ -16,7 +17,14 @@ struct TClockTime {
     friend bool operator==(const TClockTime&, const TClockTime&) = default;
 };
 
+// The time of day of a reading of the wall clock.
+TClockTime ClockTimeOf(const TLocalTime& local);
 TClockTime ClockTimeNow(const ClockSource& clock);
+// The steady clock modulo 24 hours: the difference of two readings is the time that really
+// passed between them (below 24 hours), whatever the wall clock did meanwhile.
+TClockTime ClockTimeSteady(const ClockSource& clock);
+// The day of a reading of the wall clock as a number: consecutive days, consecutive numbers.
+std::int32_t DayNumber(const TLocalTime& local);
 // Both take their operands by value, so the result may be stored into either of them.
 TClockTime ClockTimeAdd(TClockTime a, TClockTime b);
 TClockTime ClockTimeSub(TClockTime a, TClockTime b);

@@ -13,7 +13,7 @@ void TCountdown::SetTimerAlert(TAlertAction action, std::string waveFile) {
 }
 
 void TCountdown::TimerReadClick() {
-    const TClockTime now = ClockTimeNow(clock_);
+    const TClockTime now = ClockTimeSteady(clock_);
     if (TimerState_ == tsIdle) {
         TimerStart_ = now;
         TimerState_ = tsRunning;

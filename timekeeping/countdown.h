@@ -1,6 +1,7 @@
-// The countdown timer with its editor. It does not count ticks: it keeps the time of day its
-// period started from and measures against the clock, so it runs on across midnight and in
-// every mode. It does not draw; it tells its host what the display shows.
+// The countdown timer with its editor. It does not count ticks: it keeps the reading of the
+// steady clock its period started from and measures against that clock, so it runs on across
+// midnight and in every mode, and runs its set length whatever the wall clock does. It does not
+// draw; it tells its host what the display shows.
 #pragma once
 
 #include "timekeeping/clock_time.h"
@@ -20,10 +21,11 @@ public:
     TCountdown(const TCountdown&) = delete;
     TCountdown& operator=(const TCountdown&) = delete;
 
-    // The tick: the end of the running period sets off the alert.
+    // The tick, with its reading of the steady clock (ClockTimeSteady): the end of the running
+    // period sets off the alert.
     void CheckTimerExpiry(TClockTime now);
-    // The Timer mode's share of the tick: the remaining time, the held time or the open editor;
-    // a countdown that ran out is held at zero here.
+    // The Timer mode's share of the tick, with the same reading: the remaining time, the held
+    // time or the open editor; a countdown that ran out is held at zero here.
     void DrawModeDisplay(TClockTime now);
     // The display while the countdown rests (idle): its setting.
     void DrawIdleDisplay();
@@ -57,7 +59,7 @@ private:
 
     std::uint8_t TimerState_ = tsIdle;
     TClockTime TimerSet_;
-    TClockTime TimerStart_;             // time of day the running countdown period counts from
+    TClockTime TimerStart_;             // steady-clock reading the running period counts from
     TClockTime TimerPaused_;            // remaining time while the countdown is held
     TAlertAction TimerAction_ = aaNone; // "TimerWave" of "Wave Files"
     std::string TimerWaveFile_;

@@ -3,7 +3,7 @@
 #include "timekeeping/timekeeping_host.h"
 
 void TStopwatch::StopwatchReadClick() {
-    const TClockTime now = ClockTimeNow(clock_);
+    const TClockTime now = ClockTimeSteady(clock_);
     switch (StopwatchState_) {
     case swStopped: // resumes from the stopped time by setting the start back by it
         StopwatchStart_ = ClockTimeSub(now, StopwatchElapsed_);
@@ -30,7 +30,7 @@ void TStopwatch::StopwatchSelectClick() {
         host_.UpdateModeLabels();
         break;
     case swRunning:
-        StopwatchSplit_ = ClockTimeSub(ClockTimeNow(clock_), StopwatchStart_);
+        StopwatchSplit_ = ClockTimeSub(ClockTimeSteady(clock_), StopwatchStart_);
         StopwatchState_ = swSplit;
         break;
     case swSplit:

@@ -1,5 +1,6 @@
-// The stopwatch with its split. It does not count ticks: it keeps the time of day it started
-// from and measures against the clock, so it runs on across midnight and in every mode.
+// The stopwatch with its split. It does not count ticks: it keeps the reading of the steady
+// clock it started from and measures against that clock, so it runs on across midnight and in
+// every mode, and shows the time that really passed whatever the wall clock does.
 #pragma once
 
 #include "timekeeping/clock_time.h"
@@ -19,7 +20,8 @@ public:
     // The Stopwatch mode's buttons.
     void StopwatchReadClick();   // start, stop, resume
     void StopwatchSelectClick(); // split, release, reset
-    // The Stopwatch mode's share of the tick: the running time, or the split held.
+    // The Stopwatch mode's share of the tick: the running time, or the split held. `now` is the
+    // tick's reading of the steady clock (ClockTimeSteady).
     void DrawModeDisplay(TClockTime now);
     // The display while the stopwatch rests: the stopped time.
     void DrawIdleDisplay();
@@ -37,7 +39,7 @@ private:
     TimekeepingHost& host_;
 
     std::uint8_t StopwatchState_ = swStopped;
-    TClockTime StopwatchStart_;   // time of day the running stopwatch counts from
+    TClockTime StopwatchStart_;   // steady-clock reading the running stopwatch counts from
     TClockTime StopwatchElapsed_; // stopwatch time at the last stop
     TClockTime StopwatchSplit_;   // split time held on the display
 };
