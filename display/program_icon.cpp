@@ -16,18 +16,33 @@ Canvas Tile(int size) {
     return tile;
 }
 
-Canvas SmallTile() {
-    Canvas tile = Tile(16);
-    DrawSmallDigit(tile, Numbers, Background, 1, 0, 1);
-    DrawSmallDigit(tile, Numbers, Background, 8, 0, 2);
+// "12" drawn on a canvas of its own, then only its lit pixels put on the tile: the unlit
+// segments, painted in the background colour, would cut into the tile's border.
+template <typename Draw> Canvas TileWithDigits(int size, Draw drawDigits) {
+    Canvas tile = Tile(size);
+    Canvas digits(size, size, Background);
+    drawDigits(digits);
+    tile.Brush = Numbers;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (digits.Pixel(x, y) == Numbers)
+                tile.FillRect(x, y, x + 1, y + 1);
     return tile;
 }
 
+// A "1" lights only the right of its cell: it is set left of the middle, the "2" right of it.
+Canvas SmallTile() {
+    return TileWithDigits(16, [](Canvas& digits) {
+        DrawSmallDigit(digits, Numbers, Background, -2, 0, 1);
+        DrawSmallDigit(digits, Numbers, Background, 7, 0, 2);
+    });
+}
+
 Canvas LargeTile() {
-    Canvas tile = Tile(32);
-    DrawLargeDigit(tile, Numbers, Background, 3, 4, 1);
-    DrawLargeDigit(tile, Numbers, Background, 17, 4, 2);
-    return tile;
+    return TileWithDigits(32, [](Canvas& digits) {
+        DrawLargeDigit(digits, Numbers, Background, -3, 4, 1);
+        DrawLargeDigit(digits, Numbers, Background, 13, 4, 2);
+    });
 }
 
 } // namespace
