@@ -66,6 +66,7 @@ protected:
         ASSERT_TRUE(scratch.isValid());
         ASSERT_TRUE(QDir(scratch.path()).mkdir("run"));
         ASSERT_EQ(chmod(Scratch("run").toLocal8Bit().constData(), 0700), 0);
+        environment = QProcessEnvironment::systemEnvironment(); // with the fixture's platform
         environment.insert("XDG_CONFIG_HOME", Scratch("config"));
         environment.insert("XDG_RUNTIME_DIR", Scratch("run"));
         chronella.setProcessEnvironment(environment);
@@ -75,7 +76,7 @@ protected:
     QString State() const { return RunTool("xprop", {"-id", window, "WM_STATE"}); }
 
     QTemporaryDir scratch;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
 };
 
 TEST_F(DesktopStart, KeepsItsSettingsInTheSettingsFolder) {
