@@ -1,8 +1,9 @@
 #include "app/clock_window.h"
 
-#include "display/seven_segment.h"
+#include "app/program_icon.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <unistd.h>
 
@@ -32,27 +33,6 @@ QRgb ToQRgb(TColor c) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-QImage ToQImage(const Canvas& canvas) {
-    QImage image(canvas.Width(), canvas.Height(), QImage::Format_RGB32);
-    const auto pixels = canvas.Pixels();
-    for (int y = 0; y < canvas.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < canvas.Width(); ++x)
-            line[x] = ToQRgb(pixels[std::size_t(y * canvas.Width() + x)]);
-    }
-    return image;
-}
-
-// The notification-area icon: a small seven-segment "12" on silver.
-QIcon TrayImage() {
-    Canvas icon(16, 16, 0xC0C0C0);
-    icon.Pen.Color = 0x000000;
-    icon.Rectangle(0, 0, 16, 16);
-    DrawSmallDigit(icon, 0x000000, 0xC0C0C0, 1, 0, 1);
-    DrawSmallDigit(icon, 0x000000, 0xC0C0C0, 8, 0, 2);
-    return QIcon(QPixmap::fromImage(ToQImage(icon)));
-}
-
 // The buttons the window knows; the others (a mouse's side buttons, say) do nothing on it.
 constexpr Qt::MouseButtons kKnownButtons = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
 
@@ -73,7 +53,8 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
 
 ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                          SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media)
-    : clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer}),
+    : placedByCompositor_(QGuiApplication::platformName().startsWith("wayland")),
+      clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer}),
       surfaces_{{{&clock_.Face().Surface(), {0, 0}},
                  {&clock_.SecondaryDisplay().ModeLabel().Surface, {5, 33}},
                  {&clock_.SecondaryDisplay().TrackLabel().Surface, {5, 43}},
@@ -91,6 +72,10 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
 
     timer1_.start(300, this);
     clock_.FormActivate();
+    if (placedByCompositor_ && !clock_.WindowCentred)
+        std::fputs("chronella: under Wayland the compositor places the window; its stored place "
+                   "is not used\n",
+                   stderr);
     // The tray icon and dialogs must not end the program when the window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     // The session manager asks before a logout, and also when it only saves the session: the
@@ -114,7 +99,7 @@ ClockWindow::~ClockWindow() {
 }
 
 void ClockWindow::SetUpTrayIcon() {
-    trayIcon_.setIcon(TrayImage());
+    trayIcon_.setIcon(ProgramIcon());
     trayIcon_.setToolTip("Chronella");
     connect(&trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -161,6 +146,15 @@ std::optional<std::string> ClockWindow::ExecuteMacro(const std::vector<std::stri
             Present();
         });
     return error;
+}
+
+void ClockWindow::BringUp() {
+    if (isHidden() || isMinimized()) {
+        clock_.TrayIcon1Click();
+        Present();
+    } else {
+        Restore();
+    }
 }
 
 void ClockWindow::RepaintSurfaces() {
@@ -357,6 +351,11 @@ void ClockWindow::keyPressEvent(QKeyEvent* event) {
 
 void ClockWindow::mousePressEvent(QMouseEvent* event) {
     Dispatch(event, MouseAction::Down);
+    // The compositor moves the window for the rest of the drag, and gets the release.
+    if (placedByCompositor_ && clock_.Dragging && windowHandle()->startSystemMove()) {
+        clock_.Dragging = false;
+        buttonHeld_ = false;
+    }
 }
 
 void ClockWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -411,6 +410,12 @@ void ClockWindow::MoveWindow(int left, int top) {
 }
 
 void ClockWindow::SetStayOnTop(bool onTop) {
+    if (onTop && placedByCompositor_ && !saidOnTop_) {
+        saidOnTop_ = true;
+        std::fputs("chronella: under Wayland the compositor decides what stays on top; "
+                   "\"StayOnTop\" is not applied\n",
+                   stderr);
+    }
     if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
         return;
     const bool visible = isVisible();

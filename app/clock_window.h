@@ -35,6 +35,9 @@ public:
     // returned for the client's answer and shown in the message box once the answer is on its
     // way, so the box never holds a waiting client.
     std::optional<std::string> ExecuteMacro(const std::vector<std::string>& lines);
+    // A second start of the program asks for the window: it comes back from the notification
+    // area or the taskbar, and is raised.
+    void BringUp();
 
     // WindowHost
     void Terminate(int exitCode) override;
@@ -92,6 +95,10 @@ private:
     // mouse again.
     void EndMouseHold();
 
+    // Under Wayland alone the compositor places the window, moves it and keeps windows on top
+    // or not; the program can only ask it to move the window while the face is dragged.
+    const bool placedByCompositor_;
+    bool saidOnTop_ = false;
     TClock clock_;
     std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them
     QBasicTimer timer1_;              // a timer event straight to the window, without a signal

@@ -1,7 +1,10 @@
 // Chronella: builds the application, wires the clock to the desktop's services and shows the
 // window.
 #include "app/clock_window.h"
+#include "app/command_line.h"
 #include "app/open_display.h"
+#include "app/program_icon.h"
+#include "app/qt_platform_choice.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
 #include "audio/wave_player.h"
@@ -11,6 +14,7 @@
 #include "platform/control_protocol.h"
 #include "platform/control_server.h"
 #include "platform/file_forwarding.h"
+#include "platform/settings_folder.h"
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
 #include "platform/time_zone_watcher.h"
@@ -18,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,27 +32,6 @@
 #include <QTimer>
 
 namespace {
-
-struct TOptions {
-    const char* Screenshot = nullptr;
-    const char* CdImage = nullptr;
-    std::vector<std::string> Files; // to play
-};
-
-bool ParseOptions(int argc, char* argv[], TOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue)
-            options.Screenshot = argv[++i];
-        else if (std::strcmp(argv[i], "--cd-image") == 0 && hasValue)
-            options.CdImage = argv[++i];
-        else if (argv[i][0] != '-')
-            options.Files.emplace_back(argv[i]);
-        else
-            return false;
-    }
-    return true;
-}
 
 std::string CurrentFolder() {
     std::error_code error;
@@ -68,42 +50,61 @@ int Screenshot(ClockWindow& window, const char* file) {
     return 0;
 }
 
+// A start from the desktop's launcher keeps its files in the settings folder; where that cannot
+// be, it says why and keeps them in the current folder.
+void EnterDesktopSettingsFolder(const std::string& currentFolder) {
+    const std::string error =
+        EnterSettingsFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), "chronella");
+    if (!error.empty())
+        std::fprintf(stderr, "chronella: no settings folder: %s; using the current folder %s\n",
+                     error.c_str(), currentFolder.c_str());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc == 3 && std::strcmp(argv[1], "--send") == 0)
-        return SendMacroCommand(argv[2]);
-    TOptions options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: chronella [--cd-image DISC.cue] [FILE...]\n"
-            "       chronella [--cd-image DISC.cue] --screenshot PICTURE.png\n"
-            "       chronella --send MACRO\n"
-            "  FILE          play a media file, or a list file (.m3u, .m3u8), in the clock\n"
-            "                already running, or in this one when none is\n"
-            "  --cd-image    play a disc image; the .bin beside the .cue with the\n"
-            "                same name holds its audio\n"
-            "  --screenshot  paint the window once and write it to a PNG file\n"
-            "  --send        run a macro in the running clock: \"mmd FILE\", \"m3u LIST\"\n"
-            "                or \"cda TrackNN.cda\"; exit status 0 processed, 1 error,\n"
-            "                2 no clock running\n");
+    const TCommandLine options = ParseCommandLine(argc, argv);
+    switch (options.Action) {
+    case TCommandLine::TAction::Bad:
+        PrintUsage(stderr);
         return 2;
+    case TCommandLine::TAction::Help:
+        PrintUsage(stdout);
+        return 0;
+    case TCommandLine::TAction::Version:
+        std::printf("%s\n", VersionText().c_str());
+        return 0;
+    case TCommandLine::TAction::Send:
+        return SendMacroCommand(options.Macro);
+    case TCommandLine::TAction::Run:
+        break;
     }
     const std::string currentFolder = CurrentFolder();
-    if (!options.Files.empty() && !options.Screenshot)
-        if (const std::optional<int> status =
-                ForwardFilesToRunningClock(options.Files, currentFolder))
-            return *status;
-    // A picture needs no screen: without one, draw off-screen.
-    if (options.Screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!options.Screenshot && !options.NewInstance) {
+        // One clock at a time: a running clock takes the files, or comes up itself.
+        if (!options.Files.empty()) {
+            if (const std::optional<int> status =
+                    ForwardFilesToRunningClock(options.Files, currentFolder))
+                return *status;
+        } else if (ShowRunningClock()) {
+            return 0;
+        }
+    }
+    if (options.Desktop && !options.Screenshot)
+        EnterDesktopSettingsFolder(currentFolder);
+    if (const char* platform =
+            ChooseQtPlatform(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
+                             std::getenv("DISPLAY"), options.Screenshot != nullptr))
+        setenv("QT_QPA_PLATFORM", platform, 1);
 
     ClockWindow::ChoosePresentPath();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     const std::unique_ptr<QApplication> app = OpenDisplay(argc, argv);
     QApplication::setApplicationName("Chronella");
+    // The desktop finds the launcher, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName("chronella");
+    QApplication::setWindowIcon(ProgramIcon());
     const TimeZoneWatcher timeZone; // the face, alarm and gong follow a change of zone
 
     if (options.CdImage)
@@ -118,12 +119,18 @@ int main(int argc, char* argv[]) {
     ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia());
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
-    std::string controlError;
-    const auto control = ControlServer::ListenForThisProgram(
-        [&window](const std::vector<std::string>& lines) { return window.ExecuteMacro(lines); },
-        controlError);
-    if (!control)
-        std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
+    // A second clock started on purpose leaves the remote control to the first.
+    std::unique_ptr<ControlServer> control;
+    if (!options.NewInstance) {
+        std::string controlError;
+        control = ControlServer::ListenForThisProgram(
+            [&window](const std::vector<std::string>& lines) { return window.ExecuteMacro(lines); },
+            controlError);
+        if (control)
+            control->SetShowHandler([&window] { window.BringUp(); });
+        else
+            std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
+    }
     CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     // The files given play once the loop runs, as they would when handed over by remote control.

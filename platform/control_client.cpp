@@ -87,13 +87,26 @@ std::optional<TControlAnswer> ControlCall(const std::string& socket, const TCont
     return answer;
 }
 
-std::optional<TControlAnswer> ExecuteInRunningClock(const std::string& macro) {
+namespace {
+
+std::optional<TControlAnswer> CallRunningClock(const TControlRequest& request) {
     const TControlEndpoint endpoint = ControlEndpoint(ThisProgramServiceName());
     // A folder that is not the user's own holds no clock of the user's.
     if (!endpoint.Error.empty() || !CheckPrivateFolder(endpoint.Folder, false).empty())
         return std::nullopt;
-    return ControlCall(endpoint.Socket, {TControlRequest::TKind::Execute, macro},
-                       MacroAnswerWaitMs);
+    return ControlCall(endpoint.Socket, request, MacroAnswerWaitMs);
+}
+
+} // namespace
+
+std::optional<TControlAnswer> ExecuteInRunningClock(const std::string& macro) {
+    return CallRunningClock({TControlRequest::TKind::Execute, macro});
+}
+
+bool ShowRunningClock() {
+    const std::optional<TControlAnswer> answer =
+        CallRunningClock({TControlRequest::TKind::Show, {}});
+    return answer && answer->Ok;
 }
 
 int SendMacroCommand(const std::string& macro) {

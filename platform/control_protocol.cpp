@@ -4,6 +4,7 @@ namespace {
 
 constexpr std::string_view ExecuteWord = "execute";
 constexpr std::string_view RequestWord = "request";
+constexpr std::string_view ShowWord = "show";
 constexpr std::string_view OkWord = "ok";
 constexpr std::string_view ErrorWord = "error";
 
@@ -84,8 +85,15 @@ std::optional<TLine> ParseLine(std::string_view line) {
 } // namespace
 
 std::string FormatControlRequest(const TControlRequest& request) {
-    return FormatLine(request.Kind == TControlRequest::TKind::Execute ? ExecuteWord : RequestWord,
-                      request.Text);
+    switch (request.Kind) {
+    case TControlRequest::TKind::Execute:
+        return FormatLine(ExecuteWord, request.Text);
+    case TControlRequest::TKind::Request:
+        return FormatLine(RequestWord, request.Text);
+    case TControlRequest::TKind::Show:
+        break;
+    }
+    return FormatLine(ShowWord, {});
 }
 
 std::optional<TControlRequest> ParseControlRequest(std::string_view line) {
@@ -96,6 +104,8 @@ std::optional<TControlRequest> ParseControlRequest(std::string_view line) {
         return TControlRequest{TControlRequest::TKind::Execute, std::move(parsed->Text)};
     if (parsed->Word == RequestWord)
         return TControlRequest{TControlRequest::TKind::Request, std::move(parsed->Text)};
+    if (parsed->Word == ShowWord && parsed->Text.empty())
+        return TControlRequest{TControlRequest::TKind::Show, {}};
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 //
 //   execute TEXT   run the macro TEXT
 //   request ITEM   read the item ITEM (the one item, "dde", is always empty)
+//   show           bring the clock's window up (a second start of the program asks this)
 //   ok TEXT        the macro was processed ("ok processed"), or the item's text ("ok")
 //   error TEXT     why the request failed: the macro's own error, or a refused request
 //
@@ -20,9 +21,9 @@ inline constexpr std::string_view ControlItem = "dde";
 inline constexpr std::string_view MacroProcessed = "processed";
 
 struct TControlRequest {
-    enum class TKind { Execute, Request };
+    enum class TKind { Execute, Request, Show };
     TKind Kind;
-    std::string Text; // the macro, or the item's name
+    std::string Text; // the macro, or the item's name; empty for Show
 };
 
 struct TControlAnswer {

@@ -77,6 +77,7 @@ std::string RemoveStaleSocket(const std::string& path) {
 
 struct ControlServer::State {
     MacroHandler Handler;
+    std::function<void()> ShowHandler;
     TControlLimits Limits;
     std::string Socket; // set once this server is bound to it
     int LockFd = -1;
@@ -196,6 +197,12 @@ struct ControlServer::State {
         connection.In = {};
         if (!request)
             return Answer(connection, {false, "bad request"});
+        if (request->Kind == TControlRequest::TKind::Show) {
+            if (!ShowHandler)
+                return Answer(connection, {false, "bad request"});
+            ShowHandler();
+            return Answer(connection, {true, {}});
+        }
         if (request->Kind == TControlRequest::TKind::Request)
             return Answer(connection, request->Text == ControlItem
                                           ? TControlAnswer{true, {}}
@@ -295,6 +302,10 @@ std::unique_ptr<ControlServer> ControlServer::ListenForThisProgram(MacroHandler 
 ControlServer::ControlServer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 ControlServer::~ControlServer() = default;
+
+void ControlServer::SetShowHandler(std::function<void()> handler) {
+    state_->ShowHandler = std::move(handler);
+}
 
 int ControlServer::ConnectionCount() const {
     return int(state_->Live.size());

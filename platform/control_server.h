@@ -40,6 +40,9 @@ public:
     ControlServer(const ControlServer&) = delete;
     ControlServer& operator=(const ControlServer&) = delete;
 
+    // What a "show" request does: bring the window up. Without it the request is refused.
+    void SetShowHandler(std::function<void()> handler);
+
     // Connections being served now.
     int ConnectionCount() const;
 

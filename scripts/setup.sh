@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 # What building and running the clock need.
 run_packages=(
     g++ cmake ninja-build pkg-config ccache
-    # window and D-Bus
-    qt6-base-dev libgl-dev libxkbcommon-dev
+    # window and D-Bus, on X and on Wayland
+    qt6-base-dev libgl-dev libxkbcommon-dev qt6-wayland
     # sound, mixer, media, CD and MPEG decoding
     libasound2-dev libasound2-plugins libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa libcdio-dev
@@ -31,8 +31,10 @@ test_packages=(
     gstreamer1.0-tools
     # a small window manager that minimises and restores windows under Xvfb
     twm
-    # the desktop file's validator
-    desktop-file-utils
+    # the validators of the desktop file, the AppStream description and the Debian package
+    desktop-file-utils appstream lintian
+    # a headless Wayland compositor with XWayland
+    weston xwayland
 )
 
 install_missing() { # install_missing PACKAGE...

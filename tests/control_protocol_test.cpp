@@ -43,6 +43,7 @@ TEST(ControlProtocol, RequestsAndAnswersSurviveTheirLine) {
     EXPECT_EQ(FormatControlAnswer({true, "processed"}), "ok processed\n");
     EXPECT_EQ(FormatControlAnswer({true, ""}), "ok\n");
     EXPECT_EQ(FormatControlRequest({TKind::Request, "dde"}), "request dde\n");
+    EXPECT_EQ(FormatControlRequest({TKind::Show, ""}), "show\n");
 }
 
 TEST(ControlProtocol, LinesAsClientsWriteThem) {
@@ -57,6 +58,8 @@ TEST(ControlProtocol, LinesAsClientsWriteThem) {
         {"execute", TKind::Execute, ""},
         {"execute  two spaces", TKind::Execute, " two spaces"},
         {"request dde", TKind::Request, "dde"},
+        {"show", TKind::Show, ""},
+        {"show\r", TKind::Show, ""},
     };
     for (const Case& c : cases) {
         const std::optional<TControlRequest> request = ParseControlRequest(c.Line);
@@ -78,6 +81,8 @@ TEST(ControlProtocol, RefusesMalformedLines) {
         "execute a\nb",
         "\x01\x02\xff garbage",
         "ok processed",
+        "show window",
+        "SHOW",
     };
     for (const std::string& line : lines)
         EXPECT_FALSE(ParseControlRequest(line)) << line;

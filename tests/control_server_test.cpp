@@ -229,6 +229,24 @@ TEST_F(ControlServerTest, SendOptionExitStatus) {
     unsetenv("XDG_RUNTIME_DIR");
 }
 
+TEST_F(ControlServerTest, ShowBringsTheWindowUpWhereTheClockHasOne) {
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    folder_ = (runtime_ / ThisProgramServiceName()).string();
+    socket_ = folder_ + "/control";
+    const auto show = [this] { return RunAlongside<bool>([] { return ShowRunningClock(); }); };
+
+    EXPECT_FALSE(show()) << "no clock runs";
+    server_ = Listen();
+    ASSERT_TRUE(server_) << error_;
+    EXPECT_FALSE(show()) << "a server without a window refuses";
+    int shown = 0;
+    server_->SetShowHandler([&shown] { ++shown; });
+    EXPECT_TRUE(show());
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(macros_.empty());
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
 TEST_F(ControlServerTest, ClientGivesUpOnAServerThatNeverAnswers) {
     ASSERT_EQ(CheckPrivateFolder(folder_, true), "");
     const int mute = socket(AF_UNIX, SOCK_STREAM, 0);

@@ -1,8 +1,10 @@
 # Installs the build into a fresh folder and checks it the way the program looks: the command in
 # the binary folder leads to the executable, the libraries the program loads lie beside the
-# executable's real path, the desktop's launcher is where desktops look, and the installed program
-# runs.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -P install_layout_test.cmake
+# executable's real path, the installed program runs; and the way the desktop looks: the
+# launcher, the icons, the manual page and the AppStream description are where the freedesktop.org
+# specifications put them, and the AppStream validator (where given) accepts the description.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -DMANDIR=share/man
+#         [-DAPPSTREAMCLI=...] -P install_layout_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
     OUTPUT_QUIET RESULT_VARIABLE result)
@@ -20,8 +22,30 @@ foreach(loaded mpegdll.so gstreamer_media.so prefwin.so queuewin.so diarywin.so 
         message(FATAL_ERROR "${loaded} is not beside the installed program in ${folder}")
     endif()
 endforeach()
-if(NOT EXISTS ${PREFIX}/${DATADIR}/applications/chronella.desktop)
-    message(FATAL_ERROR "the desktop file is not installed")
+set(data ${PREFIX}/${DATADIR})
+foreach(file applications/chronella.desktop metainfo/chronella.metainfo.xml
+        icons/hicolor/16x16/apps/chronella.png icons/hicolor/22x22/apps/chronella.png
+        icons/hicolor/24x24/apps/chronella.png icons/hicolor/32x32/apps/chronella.png
+        icons/hicolor/48x48/apps/chronella.png icons/hicolor/64x64/apps/chronella.png
+        icons/hicolor/128x128/apps/chronella.png icons/hicolor/256x256/apps/chronella.png)
+    if(NOT EXISTS ${data}/${file})
+        message(FATAL_ERROR "${file} is not installed in ${data}")
+    endif()
+endforeach()
+if(NOT EXISTS ${PREFIX}/${MANDIR}/man1/chronella.1.gz)
+    message(FATAL_ERROR "the manual page is not installed")
+endif()
+# Its warnings fail the test as its errors do.
+if(APPSTREAMCLI)
+    execute_process(COMMAND ${APPSTREAMCLI} validate --no-net ${data}/metainfo/chronella.metainfo.xml
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "the AppStream description is refused:\n${out}")
+    endif()
+endif()
+execute_process(COMMAND ${command} --version RESULT_VARIABLE result OUTPUT_VARIABLE version)
+if(NOT result EQUAL 0 OR NOT version MATCHES "^chronella [0-9]+\\.[0-9]+\\.[0-9]+")
+    message(FATAL_ERROR "the installed program's version: ${result} ${version}")
 endif()
 # Leaks are not this test's concern (a sanitized program reports one that GLib makes as it loads).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0

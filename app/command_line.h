@@ -1,0 +1,22 @@
+// The program's command line: what a start is asked to do, and the usage and version texts.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+    enum class TAction { Run, Help, Version, Send, Bad };
+    TAction Action = TAction::Run;
+    const char* Screenshot = nullptr;
+    const char* CdImage = nullptr;
+    const char* Macro = nullptr;    // for --send
+    bool Desktop = false;           // started by the desktop's launcher: run in the settings folder
+    bool NewInstance = false;       // start a clock even when one runs, without remote control
+    std::vector<std::string> Files; // to play
+};
+
+TCommandLine ParseCommandLine(int argc, char* argv[]);
+void PrintUsage(std::FILE* stream);
+// "chronella 0.1.0", with the git description of the source when it was built from a checkout.
+std::string VersionText();
