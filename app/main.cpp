@@ -13,6 +13,7 @@
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
 #include "platform/time_zone_watcher.h"
+#include "players/files_to_play.h"
 #include "timekeeping/bleep_int.h"
 
 #include <cstdio>
@@ -71,7 +72,7 @@ int Screenshot(ClockWindow& window, const char* file) {
 
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "--send") == 0)
-        return SendMacroCommand(argv[2]);
+        return SendMacroCommand(MacroWithAbsolutePath(argv[2], CurrentFolder()));
     TOptions options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(
@@ -79,8 +80,8 @@ int main(int argc, char* argv[]) {
             "usage: chronella [--cd-image DISC.cue] [FILE...]\n"
             "       chronella [--cd-image DISC.cue] --screenshot PICTURE.png\n"
             "       chronella --send MACRO\n"
-            "  FILE          play a media file, or a list file (.m3u, .m3u8), in the clock\n"
-            "                already running, or in this one when none is\n"
+            "  FILE          play media files and list files (.m3u, .m3u8), in their order,\n"
+            "                in the clock already running, or in this one when none is\n"
             "  --cd-image    play a disc image; the .bin beside the .cue with the\n"
             "                same name holds its audio\n"
             "  --screenshot  paint the window once and write it to a PNG file\n"
@@ -89,11 +90,17 @@ int main(int argc, char* argv[]) {
             "                2 no clock running\n");
         return 2;
     }
-    const std::string currentFolder = CurrentFolder();
-    if (!options.Files.empty() && !options.Screenshot)
-        if (const std::optional<int> status =
-                ForwardFilesToRunningClock(options.Files, currentFolder))
+    // The files are checked before they are handed over, to the clock running or to this one.
+    std::optional<TFilesToPlay> files;
+    if (!options.Files.empty() && !options.Screenshot) {
+        files.emplace(options.Files, CurrentFolder());
+        for (const std::string& error : files->Errors())
+            std::fprintf(stderr, "chronella: %s\n", error.c_str());
+        if (!files->Errors().empty())
+            return 1;
+        if (const std::optional<int> status = RunMacroInRunningClock(files->Macro()))
             return *status;
+    }
     // A picture needs no screen: without one, draw off-screen.
     if (options.Screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -106,7 +113,9 @@ int main(int argc, char* argv[]) {
     const TimeZoneWatcher timeZone; // the face, alarm and gong follow a change of zone
 
     if (options.CdImage)
-        SetCdImage(options.CdImage);
+        if (const std::string problem = SetCdImage(options.CdImage); !problem.empty())
+            std::fprintf(stderr, "chronella: cannot play the disc image %s: %s\n", options.CdImage,
+                         problem.c_str());
     TSpeakerDevices speaker = OpenSpeakerDevices();
     BleepInt bleep(speaker.Tone.get(), speaker.Ports.get(), SystemTicks(),
                    [] { QCoreApplication::processEvents(); });
@@ -126,9 +135,9 @@ int main(int argc, char* argv[]) {
     CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     // The files given play once the loop runs, as they would when handed over by remote control.
-    QTimer::singleShot(0, &window, [&window, &options, &currentFolder] {
-        for (const std::string& file : options.Files)
-            window.ExecuteMacro(SplitMacroLines(FileForwardingMacro(file, currentFolder)));
+    QTimer::singleShot(0, &window, [&window, &files] {
+        if (files)
+            window.ExecuteMacro(SplitMacroLines(files->Macro()));
     });
     return QApplication::exec();
 }
