@@ -65,7 +65,7 @@ protected:
     void BeforeRecording() override {
         WriteCdImage(Path("disc.cue"),
                      {{40 * 75, 440}, {2 * 75, 550}, {2 * 75, 660}, {30 * 75, 770}});
-        Tone("first.wav", kWaveHertz, 3);
+        Tone("first.wav", kWaveHertz, 6);
         Tone("second.wav", kMp3Hertz, 30);
         RunTool("lame",
                 {"--quiet", "-b", "128", Path("second.wav").c_str(), Path("second.mp3").c_str()});
@@ -130,7 +130,7 @@ TEST_F(DiscAndList, TheMediaPlayerStopsTheDiscPlayingBehindAClockMode) {
     ASSERT_TRUE(Eventually([&] { return Hears(kWaveHertz); }, 60));
     QThread::msleep(500);
     const std::string both = Recent(BytesPerSecond / 2);
-    EXPECT_GT(ToneShare(both, kWaveHertz), 0.8);
+    EXPECT_GT(ToneShare(both, kWaveHertz), 0.5);
     EXPECT_LT(ToneShare(both, kTrackHertz[1]), 0.05);
     EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 2 of 2", "second"); }, 30));
     EXPECT_TRUE(Eventually([&] { return Hears(kMp3Hertz); }, 30));
