@@ -18,6 +18,7 @@
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
 #include "platform/time_zone_watcher.h"
+#include "players/files_to_play.h"
 #include "timekeeping/bleep_int.h"
 
 #include <cstdio>
@@ -75,16 +76,24 @@ int main(int argc, char* argv[]) {
         std::printf("%s\n", VersionText().c_str());
         return 0;
     case TCommandLine::TAction::Send:
-        return SendMacroCommand(options.Macro);
+        return SendMacroCommand(MacroWithAbsolutePath(options.Macro, CurrentFolder()));
     case TCommandLine::TAction::Run:
         break;
     }
     const std::string currentFolder = CurrentFolder();
+    // The files are checked before they are handed over, to the clock running or to this one.
+    std::optional<TFilesToPlay> files;
+    if (!options.Files.empty() && !options.Screenshot) {
+        files.emplace(options.Files, currentFolder);
+        for (const std::string& error : files->Errors())
+            std::fprintf(stderr, "chronella: %s\n", error.c_str());
+        if (!files->Errors().empty())
+            return 1;
+    }
     if (!options.Screenshot && !options.NewInstance) {
         // One clock at a time: a running clock takes the files, or comes up itself.
-        if (!options.Files.empty()) {
-            if (const std::optional<int> status =
-                    ForwardFilesToRunningClock(options.Files, currentFolder))
+        if (files) {
+            if (const std::optional<int> status = RunMacroInRunningClock(files->Macro()))
                 return *status;
         } else if (ShowRunningClock()) {
             return 0;
@@ -108,7 +117,9 @@ int main(int argc, char* argv[]) {
     const TimeZoneWatcher timeZone; // the face, alarm and gong follow a change of zone
 
     if (options.CdImage)
-        SetCdImage(options.CdImage);
+        if (const std::string problem = SetCdImage(options.CdImage); !problem.empty())
+            std::fprintf(stderr, "chronella: cannot play the disc image %s: %s\n", options.CdImage,
+                         problem.c_str());
     TSpeakerDevices speaker = OpenSpeakerDevices();
     BleepInt bleep(speaker.Tone.get(), speaker.Ports.get(), SystemTicks(),
                    [] { QCoreApplication::processEvents(); });
@@ -134,9 +145,9 @@ int main(int argc, char* argv[]) {
     CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     // The files given play once the loop runs, as they would when handed over by remote control.
-    QTimer::singleShot(0, &window, [&window, &options, &currentFolder] {
-        for (const std::string& file : options.Files)
-            window.ExecuteMacro(SplitMacroLines(FileForwardingMacro(file, currentFolder)));
+    QTimer::singleShot(0, &window, [&window, &files] {
+        if (files)
+            window.ExecuteMacro(SplitMacroLines(files->Macro()));
     });
     return QApplication::exec();
 }

@@ -26,7 +26,9 @@ void TClock::PrepareMediaPlayerMode() {
     ButtonSet = 1;
     bar_.ClearButtonBar();
     bar_.buttonsPaint();
-    if (CurrentMode == cmCDPlayer) {
+    // The Media Player takes over the device: a disc stops whether its mode was shown or it
+    // played behind a clock mode.
+    if (CurrentMode == cmCDPlayer || cd_.CDPlayState() != 0) {
         cd_.stopbuttonClick();
         player_.Close();
     }

@@ -1,6 +1,7 @@
 #include "media/media_cd_source.h"
 
 #include "media/cue_sheet_check.h"
+#include "platform/file_readable.h"
 
 #include <algorithm>
 #include <cdio/cdio.h>
@@ -135,4 +136,23 @@ std::unique_ptr<CdSource> OpenCdImage(const std::string& cuePath) {
         return nullptr;
     }
     return std::make_unique<CdImage>(cuePath, std::move(*toc));
+}
+
+std::string CdImageProblem(const std::string& cuePath) {
+    if (std::string reason = WhyUnreadable(cuePath); !reason.empty())
+        return reason;
+    // libcdio reads the BIN named as the sheet with "cue" at its end made "bin" ("CUE" made
+    // "BIN").
+    const std::size_t stem = cuePath.size() - std::min<std::size_t>(cuePath.size(), 3);
+    const std::string_view ending = std::string_view(cuePath).substr(stem);
+    const bool named = ending == "cue" || ending == "CUE";
+    if (named) {
+        const std::string bin = cuePath.substr(0, stem) + (ending == "cue" ? "bin" : "BIN");
+        if (std::string reason = WhyUnreadable(bin); !reason.empty())
+            return "no BIN file beside it: " + bin + ": " + reason;
+    }
+    if (!OpenCdImage(cuePath))
+        return named ? "not a CUE sheet of a disc with audio tracks"
+                     : "the name of a CUE sheet ends in .cue";
+    return {};
 }

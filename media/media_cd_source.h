@@ -42,3 +42,6 @@ std::unique_ptr<CdSource> OpenCdDrive(const std::string& device);
 // The image, null when it cannot be read. libcdio reads the BIN beside the CUE with the same
 // name. The door is simulated: opening takes the disc out, closing reads the image again.
 std::unique_ptr<CdSource> OpenCdImage(const std::string& cuePath);
+// Why the image named by `cuePath` cannot be played: the CUE file cannot be read, the BIN beside
+// it is missing, or it is no CUE sheet of a disc with audio; empty when it can be played.
+std::string CdImageProblem(const std::string& cuePath);

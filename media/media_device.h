@@ -115,8 +115,8 @@ private:
 };
 
 // The media player component: one device at a time, chosen by device type and file name, with
-// the start and end positions remembered for the next play and the outcome of the last play's
-// completion notice. Failed commands leave their code in Error(); only Open raises.
+// the play range (start and end positions) remembered for the next play and the outcome of the
+// last play's completion notice. Failed commands leave their code in Error(); only Open raises.
 class TMediaPlayer {
 public:
     explicit TMediaPlayer(MediaSystem& system);
@@ -134,8 +134,12 @@ public:
     void Close();
     bool IsOpen() const { return device_ != nullptr; }
 
-    // Positions in the current time format, consumed by the next Play.
-    void SetStartPos(std::uint32_t position) { from_ = position; }
+    // The play range in the current time format, for the next Play alone. A start begins a new
+    // range: an end set before it, and not played, is dropped with it. Close drops the range.
+    void SetStartPos(std::uint32_t position) {
+        from_ = position;
+        to_.reset();
+    }
     void SetEndPos(std::uint32_t position) { to_ = position; }
 
     // Returns at once; the device stops by itself at the end position.
@@ -179,5 +183,6 @@ private:
 // The program's media system with every device driver of this machine.
 MediaSystem& SystemMedia();
 // Makes "cdaudio" play a CUE/BIN disc image (the BIN beside the CUE, with the same name)
-// instead of the CD drive; an empty path goes back to the drive.
-void SetCdImage(const std::string& cuePath);
+// instead of the CD drive; an empty path goes back to the drive. Returns why the image cannot
+// be played, empty when it can.
+std::string SetCdImage(const std::string& cuePath);

@@ -1,5 +1,6 @@
 #include "media/cd_audio_device.h"
 #include "media/file_drivers.h"
+#include "media/media_cd_source.h"
 #include "media/media_device.h"
 
 namespace {
@@ -24,6 +25,7 @@ MediaSystem& SystemMedia() {
     return TheMedia().System;
 }
 
-void SetCdImage(const std::string& cuePath) {
+std::string SetCdImage(const std::string& cuePath) {
     TheMedia().Cd->SetImage(cuePath);
+    return cuePath.empty() ? std::string() : CdImageProblem(cuePath);
 }

@@ -40,6 +40,8 @@ void TMediaPlayer::Close() {
     SettleNotice();
     EndNotice(nvAborted);
     device_.reset();
+    from_.reset();
+    to_.reset();
     error_ = meOk;
 }
 

@@ -109,15 +109,20 @@ bool ShowRunningClock() {
     return answer && answer->Ok;
 }
 
-int SendMacroCommand(const std::string& macro) {
+std::optional<int> RunMacroInRunningClock(const std::string& macro) {
     const std::optional<TControlAnswer> answer = ExecuteInRunningClock(macro);
-    if (!answer) {
-        std::fputs("no Chronella is running\n", stderr);
-        return 2;
-    }
+    if (!answer)
+        return std::nullopt;
     if (!answer->Ok) {
         std::fprintf(stderr, "%s\n", answer->Text.c_str());
         return 1;
     }
     return 0;
+}
+
+int SendMacroCommand(const std::string& macro) {
+    const std::optional<int> status = RunMacroInRunningClock(macro);
+    if (!status)
+        std::fputs("no Chronella is running\n", stderr);
+    return status.value_or(2);
 }

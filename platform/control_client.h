@@ -19,6 +19,10 @@ std::optional<TControlAnswer> ExecuteInRunningClock(const std::string& macro);
 // clock runs, or none answers within 30 seconds (it answers once a macro it runs has ended).
 bool ShowRunningClock();
 
+// Runs the macro in the running clock: 0 when it was processed, 1 with its error text on standard
+// error. Null when no clock runs (or answers within 30 seconds).
+std::optional<int> RunMacroInRunningClock(const std::string& macro);
+
 // `chronella --send MACRO`: runs the macro in the clock started from an executable of this name
 // and returns the exit status: 0 when it was processed, 1 with its error text on standard error,
 // 2 with "no Chronella is running" when none runs (or answers within 30 seconds).

@@ -1,8 +1,6 @@
 #include "platform/file_forwarding.h"
 
-#include "platform/control_client.h"
-
-#include <cstdio>
+#include <algorithm>
 
 namespace {
 
@@ -22,35 +20,32 @@ bool IsListFile(std::string_view path) {
     return extension == "m3u" || extension == "m3u8";
 }
 
+// The path joined to the folder unless it is absolute.
+std::string AbsolutePath(std::string_view file, std::string_view currentFolder) {
+    if (file.starts_with('/'))
+        return std::string(file);
+    std::string path(currentFolder);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path += file;
+}
+
 } // namespace
 
 std::string FileForwardingMacro(std::string_view file, std::string_view currentFolder) {
-    std::string path;
-    if (!file.starts_with('/')) {
-        path = currentFolder;
-        if (path.empty() || path.back() != '/')
-            path += '/';
-    }
-    path += file;
+    const std::string path = AbsolutePath(file, currentFolder);
     return (IsListFile(path) ? "m3u " : "mmd ") + path;
 }
 
-std::optional<int> ForwardFilesToRunningClock(const std::vector<std::string>& files,
-                                              std::string_view currentFolder) {
-    int status = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::optional<TControlAnswer> answer =
-            ExecuteInRunningClock(FileForwardingMacro(files[i], currentFolder));
-        if (!answer && i == 0)
-            return std::nullopt;
-        if (!answer) { // the clock ended while the files were handed over
-            std::fputs("no Chronella is running\n", stderr);
-            return 2;
-        }
-        if (!answer->Ok) {
-            std::fprintf(stderr, "%s\n", answer->Text.c_str());
-            status = 1;
-        }
-    }
-    return status;
+std::string MacroWithAbsolutePath(std::string_view macro, std::string_view currentFolder) {
+    // "CMD ARGUMENT", the argument from the fifth character to the end of the first line.
+    const std::string_view command = macro.substr(0, 3);
+    if ((command != "mmd" && command != "m3u") || macro.size() < 5)
+        return std::string(macro);
+    const std::string_view rest = macro.substr(4);
+    const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+    if (end == 0)
+        return std::string(macro);
+    return std::string(macro.substr(0, 4)) + AbsolutePath(rest.substr(0, end), currentFolder) +
+           std::string(rest.substr(end));
 }

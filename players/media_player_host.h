@@ -10,8 +10,8 @@
 class MediaPlayerHost {
 public:
     virtual bool InMediaPlayerMode() const = 0;
-    // Entering the mode: the button bar shows the player buttons, and a disc playing in the CD
-    // Player mode is stopped and its device closed.
+    // Entering the mode: the button bar shows the player buttons, and the disc is stopped and
+    // its device closed, whether the CD Player mode was shown or a clock mode.
     virtual void PrepareMediaPlayerMode() = 0;
     // The mode is the Media Player's: mode and menu check.
     virtual void EnterMediaPlayerMode() = 0;

@@ -47,7 +47,8 @@ std::vector<std::string> ListFileEntries(std::string_view listPath,
     std::vector<std::string> entries;
     entries.reserve(lines.size());
     for (const std::string& line : lines) {
-        if (line.starts_with('#'))
+        // Blank lines, where an editor left them, name no file.
+        if (line.starts_with('#') || line.find_first_not_of(" \t") == std::string::npos)
             continue;
         if (line.starts_with('/'))
             entries.push_back(line);

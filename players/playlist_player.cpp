@@ -488,11 +488,10 @@ void TPlaylistPlayer::UnloadDecoder() {
 }
 
 void TPlaylistPlayer::PlayListFile(const std::string& path) {
-    if (MediaPlayState_ == 1)
-        stopbuttonClick();
     std::vector<std::string> lines;
     if (!ReadPlaylistFile(path, lines))
         throw std::runtime_error("Cannot read " + path + ": " + std::strerror(errno));
+    CloseCurrentFile();
     Playlist_ = ListFileEntries(path, lines);
     MediaIndex_ = 0;
     host_.UpdateModeLabels();
@@ -500,15 +499,19 @@ void TPlaylistPlayer::PlayListFile(const std::string& path) {
 }
 
 void TPlaylistPlayer::PlaySingleFile(const std::string& path) {
-    player_.Close();
-    if (DecoderLoaded_)
-        mpeg_.Close();
+    CloseCurrentFile();
     MediaIndex_ = std::uint16_t(std::min<std::size_t>(MediaIndex_, Playlist_.size()));
     Playlist_.insert(Playlist_.begin() + MediaIndex_, path);
-    MediaPlayState_ = 0; // what played before was closed
     // The file plays alone: at its end the list does not go on.
     if (PlayCurrentEntry())
         MediaPlayState_ = 2;
+}
+
+void TPlaylistPlayer::CloseCurrentFile() {
+    player_.Close();
+    if (DecoderLoaded_)
+        mpeg_.Close();
+    MediaPlayState_ = 0;
 }
 
 void TPlaylistPlayer::ApplySettings(const TMediaPlayerSettings& media, const TAudioSettings& audio,

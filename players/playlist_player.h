@@ -62,8 +62,9 @@ public:
     void ReloadPlaylist();
     void ShufflePlaylist();
     // Remote control: plays the entries of a list file (relative ones taken from the list's
-    // folder), or one file inserted at the current entry and played alone. A list file that
-    // cannot be read raises std::runtime_error with the reason.
+    // folder), or one file inserted at the current entry and played alone; either stops what
+    // played before. A list file that cannot be read raises std::runtime_error with the reason
+    // and changes nothing.
     void PlayListFile(const std::string& path);
     void PlaySingleFile(const std::string& path);
 
@@ -92,6 +93,9 @@ private:
     bool PlayMpegAudio(const std::string& entry);
     bool PlayCDTrack();
     void StopMpegAudio();
+    // Whatever plays, of either engine, is stopped and closed before remote control starts
+    // something new.
+    void CloseCurrentFile();
     void ApplyMp3Priority();
     void UnloadDecoder();
     // Next and previous: the new entry shown, and played when a file is playing.

@@ -193,6 +193,21 @@ TEST_F(CDPlayerTest, NextAndPreviousWrapAndOnlyMoveWhileStopped) {
     EXPECT_THAT(drive.Log, ElementsAre("play 2 3"));
 }
 
+// The disc's last track has no end position: one set by an earlier move must not stand in.
+TEST_F(CDPlayerTest, TheLastTrackReachedWhileStoppedPlaysToTheEndOfTheDisc) {
+    drive.Tracks = 4;
+    Enter();
+    cd.nextbuttonClick();
+    cd.nextbuttonClick();
+    cd.nextbuttonClick();
+    cd.playbuttonClick();
+    cd.stopbuttonClick();
+    cd.nextbuttonClick();
+    cd.prevbuttonClick();
+    cd.playbuttonClick();
+    EXPECT_THAT(drive.Log, ElementsAre("play 4 -", "stop", "play 4 -"));
+}
+
 TEST_F(CDPlayerTest, PauseResumesAPausedDeviceAndNextWhilePausedPlays) {
     Enter();
     cd.playbuttonClick();

@@ -1,5 +1,8 @@
-// The real program: `--send` to a running clock and to none.
+// The real program: `--send` to a running clock and to none, files it refuses to play, and disc
+// images it cannot play.
 #include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -21,13 +24,16 @@ protected:
         environment_.insert("QT_QPA_PLATFORM", "offscreen");
     }
 
-    TSent Send(const QString& macro) {
-        QProcess send;
-        send.setProcessEnvironment(environment_);
-        send.start(CHRONELLA_EXE, {"--send", macro});
-        EXPECT_TRUE(send.waitForFinished(60000));
-        return {send.exitCode(), send.readAllStandardError().toStdString()};
+    TSent Send(const QString& macro) { return Run({"--send", macro}); }
+    TSent Run(const QStringList& arguments) {
+        QProcess run;
+        run.setProcessEnvironment(environment_);
+        run.setWorkingDirectory(runtime_.path());
+        run.start(CHRONELLA_EXE, arguments);
+        EXPECT_TRUE(run.waitForFinished(60000));
+        return {run.exitCode(), run.readAllStandardError().toStdString()};
     }
+    std::string Path(const char* name) const { return runtime_.filePath(name).toStdString(); }
 
     QTemporaryDir runtime_;
     QProcessEnvironment environment_ = QProcessEnvironment::systemEnvironment();
@@ -56,6 +62,51 @@ TEST_F(ControlProgram, SendReachesTheRunningClock) {
     ASSERT_TRUE(clock.waitForFinished(60000));
     EXPECT_FALSE(std::filesystem::exists(socket));
     EXPECT_EQ(Send("mmd /music/a.mp3").Status, 2);
+}
+
+// With no clock running, a file that cannot be read is refused before a clock starts.
+TEST_F(ControlProgram, AFileThatCannotBeReadStartsNoClock) {
+    std::filesystem::create_directory(Path("folder.wav"));
+    const TSent sent = Run({"missing.wav", "folder.wav"});
+    EXPECT_EQ(sent.Status, 1);
+    EXPECT_EQ(sent.Error, "chronella: cannot read " + Path("missing.wav") +
+                              ": No such file or directory\nchronella: cannot read " +
+                              Path("folder.wav") + ": Is a directory\n");
+}
+
+// A disc image that cannot be played is said why on standard error; the clock runs without a
+// disc.
+TEST_F(ControlProgram, ADiscImageThatCannotBePlayedIsSaidWhy) {
+    std::ofstream(Path("nobin.cue")) << "FILE \"nobin.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                                        "    INDEX 01 00:00:00\n";
+    std::ofstream(Path("text.cue")) << "a shopping list\n";
+    std::ofstream(Path("text.bin")) << std::string(2352 * 75, '\0');
+    struct Case {
+        const char* Image;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"missing.cue", "No such file or directory"},
+        {"nobin.cue",
+         "no BIN file beside it: " + Path("nobin.bin") + ": No such file or directory"},
+        {"text.cue", "not a CUE sheet of a disc with audio tracks"},
+    };
+    for (const Case& c : cases) {
+        QProcess clock;
+        clock.setProcessEnvironment(environment_);
+        clock.setWorkingDirectory(runtime_.path());
+        clock.start(CHRONELLA_EXE, {"--cd-image", QString::fromStdString(Path(c.Image))});
+        ASSERT_TRUE(clock.waitForStarted());
+        const std::filesystem::path socket = runtime_.filePath("chronella/control").toStdString();
+        while (!std::filesystem::exists(socket) && clock.state() == QProcess::Running)
+            QThread::msleep(20);
+        EXPECT_EQ(clock.state(), QProcess::Running) << c.Image;
+        clock.terminate();
+        ASSERT_TRUE(clock.waitForFinished(60000));
+        EXPECT_THAT(clock.readAllStandardError().toStdString(),
+                    ::testing::HasSubstr("chronella: cannot play the disc image " + Path(c.Image) +
+                                         ": " + c.Reason + "\n"));
+    }
 }
 
 } // namespace

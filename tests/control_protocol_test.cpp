@@ -158,4 +158,24 @@ TEST(FileForwarding, ListFilesByExtensionOtherFilesAsMedia) {
     EXPECT_EQ(FileForwardingMacro("a.wav", "/"), "mmd /a.wav");
 }
 
+TEST(FileForwarding, SentMacrosTakeRelativePathsFromTheSendersFolder) {
+    struct Case {
+        std::string Macro;
+        std::string Sent;
+    };
+    const Case cases[] = {
+        {"mmd rel.wav", "mmd /home/me/rel.wav"},
+        {"m3u lists/party.m3u\nmmd x.wav", "m3u /home/me/lists/party.m3u\nmmd x.wav"},
+        {"mmd sub/a.wav\r\n", "mmd /home/me/sub/a.wav\r\n"},
+        {"mmd /music/a.wav", "mmd /music/a.wav"},
+        {"mmd ", "mmd "},
+        {"mmd \nx", "mmd \nx"},
+        {"cda Track03.cda", "cda Track03.cda"},
+        {"MMD rel.wav", "MMD rel.wav"},
+        {"mm", "mm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MacroWithAbsolutePath(c.Macro, "/home/me"), c.Sent) << c.Macro;
+}
+
 } // namespace

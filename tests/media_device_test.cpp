@@ -239,7 +239,20 @@ TEST_F(MediaDeviceTest, PlayerUsesItsPositionsForOnePlay) {
     player.Play();
     player.SetStartPos(5);
     player.Play();
-    EXPECT_THAT(drive.Log, ElementsAre("open cdaudio", "play 3 4", "play - -", "play 5 -"));
+    // A range never played is no part of the next one: a new start drops its end, and so does
+    // a close, for whatever device opens next.
+    player.SetStartPos(3);
+    player.SetEndPos(4);
+    player.SetStartPos(5);
+    player.Play();
+    player.SetStartPos(2);
+    player.SetEndPos(3);
+    player.Close();
+    player.DeviceType = dtWaveAudio;
+    player.Open();
+    player.Play();
+    EXPECT_THAT(drive.Log, ElementsAre("open cdaudio", "play 3 4", "play - -", "play 5 -",
+                                       "play 5 -", "close", "open waveaudio", "play - -"));
 }
 
 TEST_F(MediaDeviceTest, PlayerRewindsAtTheEndOnlyWhenNoPositionIsGiven) {

@@ -64,6 +64,23 @@ TEST_F(MediaPlayerModeTest, TheCDPlayerEndsTheList) {
     EXPECT_EQ(files.Log.back(), "close");
 }
 
+// The disc playing behind the Alarm mode stops when the Media Player takes the device, and the
+// slow tick no longer follows it on the wave file's device.
+TEST_F(MediaPlayerModeTest, TheMediaPlayerStopsADiscPlayingBehindAClockMode) {
+    FakeDrive drive;
+    media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive));
+    app.CDPlayer1.OnClick();
+    app.playbuttonClick();
+    app.Alarm1.OnClick();
+    app.Player.OnClick();
+    EXPECT_EQ(app.CDPlayer().CDPlayState(), 0);
+    EXPECT_EQ(drive.Log.back(), "stop");
+    app.playbuttonClick();
+    EndFile();
+    EXPECT_THAT(files.Log, ElementsAre("open a.wav", "play", "close", "open b.wav", "play"));
+    EXPECT_EQ(Labels(), Shown("MPlayer - 2 of 3", "b"));
+}
+
 TEST_F(MediaPlayerModeTest, PlayErrorsReachTheMessageBoxAndChangeNothing) {
     folder.Write("song.mp3", "");
     folder.Write("playlist.tmp", "song.mp3\r\n");
@@ -80,7 +97,7 @@ TEST_F(MediaPlayerModeTest, BinaryAndHugeListsLoadWithoutHarm) {
     binary[2000] = '\0';
     const std::pair<std::string, std::size_t> lists[] = {
         {binary, 2},
-        {std::string(1'000'000, '\n'), 1'000'000},          // a million empty entries
+        {std::string(1'000'000, '\n'), 1'000'000},         // a million empty entries
         {std::string(1 << 20, 'x') + "\r\n" + "a.wav", 2}, // a line of a megabyte
     };
     for (const auto& [text, entries] : lists) {

@@ -1,6 +1,7 @@
 // The media player against scripted file devices, a scripted CD drive and the scripted decoder
 // library: what it plays in which order, its states, its displays and its list files.
 #include "media/media_device.h"
+#include "players/files_to_play.h"
 #include "players/media_player_host.h"
 #include "players/mpeg_play.h"
 #include "players/playlist_file.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -139,14 +141,51 @@ TEST(PlaylistFileTest, OnlyARegularFileIsReadAndNeverWaitedFor) {
     EXPECT_THAT(entries, ElementsAre("kept"));
 }
 
-TEST(PlaylistFileTest, ListEntriesAreTakenFromTheListsFolderUnlessAbsoluteOrComments) {
-    const std::vector<std::string> lines{"#EXTM3U",     "a.mp3",      "sub/b.wav",      "",
-                                         "#EXTINF:1,x", "/abs/c.mid", " #not a comment"};
+TEST(PlaylistFileTest, ListEntriesAreTakenFromTheListsFolderUnlessAbsoluteCommentsOrBlank) {
+    const std::vector<std::string> lines{"#EXTM3U",     "a.mp3",          "sub/b.wav", "",
+                                         "#EXTINF:1,x", "/abs/c.mid",     " \t",       "",
+                                         "d.wav",       " #not a comment"};
     EXPECT_THAT(ListFileEntries("/lists/party.m3u", lines),
-                ElementsAre("/lists/a.mp3", "/lists/sub/b.wav", "/lists/", "/abs/c.mid",
+                ElementsAre("/lists/a.mp3", "/lists/sub/b.wav", "/abs/c.mid", "/lists/d.wav",
                             "/lists/ #not a comment"));
     EXPECT_THAT(ListFileEntries("party.m3u", {"a.mp3"}), ElementsAre("a.mp3"));
     EXPECT_THAT(ListFileEntries("/party.m3u", {"a.mp3"}), ElementsAre("/a.mp3"));
+}
+
+// Files named together become one list in their order, a list file's entries at its place; a
+// single file or list is handed over as itself, and a file that cannot be read hands nothing.
+TEST(FilesToPlayTest, SeveralFilesBecomeOneListInTheirOrder) {
+    WorkingFolder folder;
+    const std::string here = folder.Path().string();
+    ::mkdir("lists", 0700);
+    folder.Write("a.wav", "");
+    folder.Write("b.mp3", "");
+    folder.Write("lists/party.m3u", "#EXTM3U\r\nc.wav\r\n\r\n/abs/d.mid\r\n");
+
+    EXPECT_EQ(TFilesToPlay({"a.wav"}, here).Macro(), "mmd " + here + "/a.wav");
+    EXPECT_EQ(TFilesToPlay({"lists/party.m3u"}, here).Macro(), "m3u " + here + "/lists/party.m3u");
+    EXPECT_EQ(TFilesToPlay({"/cdrom/Track03.cda"}, here).Macro(), "mmd /cdrom/Track03.cda");
+
+    std::string listPath;
+    {
+        const TFilesToPlay several({"a.wav", "lists/party.m3u", here + "/b.mp3"}, here);
+        ASSERT_THAT(several.Errors(), IsEmpty());
+        ASSERT_TRUE(several.Macro().starts_with("m3u /"));
+        listPath = several.Macro().substr(4);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(ReadPlaylistFile(listPath, lines));
+        EXPECT_THAT(
+            ListFileEntries(listPath, lines),
+            ElementsAre(here + "/a.wav", here + "/lists/c.wav", "/abs/d.mid", here + "/b.mp3"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(listPath)) << "the list outlived its files";
+
+    ::mkdir("folder.wav", 0700);
+    const TFilesToPlay refused({"a.wav", "missing.wav", "folder.wav"}, here);
+    EXPECT_THAT(refused.Errors(),
+                ElementsAre("cannot read " + here + "/missing.wav: No such file or directory",
+                            "cannot read " + here + "/folder.wav: Is a directory"));
+    EXPECT_EQ(refused.Macro(), "");
 }
 
 TEST_F(PlaylistPlayerTest, ShuffleSwapsTwiceTheLengthLessOneTimes) {
@@ -431,6 +470,18 @@ TEST_F(PlaylistPlayerTest, AListFilePlaysFromItsFolderAndAnUnreadableOneChangesN
 
     EXPECT_THROW(player.PlayListFile("lists/none.m3u"), std::runtime_error);
     EXPECT_EQ(player.Playlist().size(), 2u);
+}
+
+// A new list handed over stops the file that plays before its MP3 starts.
+TEST_F(PlaylistPlayerTest, ANewListStopsTheFileThatPlays) {
+    folder.Write("song.mp3", "");
+    folder.Write("songs.m3u", "song.mp3\n");
+    SetList({"a.wav", "b.wav"});
+    player.playbuttonClick();
+    player.PlayListFile("songs.m3u");
+    EXPECT_THAT(files.Log, ElementsAre("open a.wav", "play", "close"));
+    EXPECT_THAT(decoder.Calls(), ::testing::HasSubstr("Open(song.mp3,0,none)"));
+    EXPECT_EQ(State(), 3);
 }
 
 TEST_F(PlaylistPlayerTest, TheCDPlayerTakesOverPlaybackAndTheDecoder) {

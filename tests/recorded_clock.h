@@ -3,10 +3,13 @@
 #pragma once
 
 #include "tests/monitor_recording.h"
+#include "tests/program_readback.h"
 #include "tests/pulse_server.h"
 #include "tests/running_clock.h"
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 class RecordedClock : public RunningClock {
 protected:
@@ -26,6 +29,37 @@ protected:
     }
     // What the test prepares once the sound server runs: files, settings, environment.
     virtual void BeforeRecording() {}
+
+    static constexpr std::size_t BytesPerSecond = 44100 * 4;
+
+    // The labels show these captions.
+    bool Shows(const std::string& mode, const std::string& track) const {
+        using namespace program_readback;
+        const QImage shown = Grab();
+        return WindowLabelMap(shown, kModeLabel) == CaptionMap(mode) &&
+               WindowLabelMap(shown, kTrackLabel) == CaptionMap(track);
+    }
+    // The last of the recording as it stands, silence included.
+    std::string Recent(std::size_t bytes) const {
+        std::ifstream in(dir.filePath("monitor.raw").toStdString(),
+                         std::ios::binary | std::ios::ate);
+        const auto size = std::size_t(in.tellg()) / 4 * 4;
+        if (!in || size < bytes)
+            return {};
+        std::string tail(bytes, '\0');
+        in.seekg(std::streamoff(size - bytes));
+        in.read(tail.data(), std::streamsize(bytes));
+        return tail;
+    }
+    // The tone of the last 0.3 seconds.
+    bool Hears(int hertz) const {
+        const std::string recent = Recent(BytesPerSecond * 3 / 10);
+        return !recent.empty() && program_readback::ToneShare(recent, hertz) > 0.5;
+    }
+    bool SilentForASecond() const {
+        const std::string recent = Recent(BytesPerSecond);
+        return !recent.empty() && recent == std::string(recent.size(), '\0');
+    }
 
     std::unique_ptr<PulseServer> server;
     std::unique_ptr<MonitorRecording> recording;

@@ -24,8 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace program_readback;
 
-constexpr std::size_t BytesPerSecond = 44100 * 4;
-
 struct TSent {
     int Status;
     std::string Error;
@@ -54,42 +52,24 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << text;
     }
 
-    // The program run once more with these arguments, from the clock's folder.
-    TSent Run(const QStringList& arguments) const {
+    // An MP3 of one tone.
+    void Mp3(const std::string& name, int hertz, double seconds) const {
+        Tone(name + ".wav", hertz, seconds);
+        RunTool("lame", {"--quiet", "-b", "128", QString(Path(name + ".wav").c_str()),
+                         QString(Path(name).c_str())});
+        ASSERT_TRUE(fs::exists(Path(name))) << "lame failed";
+    }
+
+    // The program run once more with these arguments, from the clock's folder or a folder in it.
+    TSent Run(const QStringList& arguments, const std::string& folder = ".") const {
         QProcess run;
-        run.setWorkingDirectory(dir.path());
+        run.setWorkingDirectory(QString(Path(folder).c_str()));
         run.start(CHRONELLA_EXE, arguments);
         EXPECT_TRUE(run.waitForFinished(60000));
         return {run.exitCode(), run.readAllStandardError().toStdString()};
     }
-    TSent Send(const std::string& macro) const {
-        return Run({"--send", QString::fromStdString(macro)});
-    }
-
-    bool Shows(const std::string& mode, const std::string& track) const {
-        const QImage shown = Grab();
-        return WindowLabelMap(shown, kModeLabel) == CaptionMap(mode) &&
-               WindowLabelMap(shown, kTrackLabel) == CaptionMap(track);
-    }
-    // The last of the recording as it stands, silence included.
-    std::string Recent(std::size_t bytes) const {
-        std::ifstream in(Path("monitor.raw"), std::ios::binary | std::ios::ate);
-        const auto size = std::size_t(in.tellg()) / 4 * 4;
-        if (!in || size < bytes)
-            return {};
-        std::string tail(bytes, '\0');
-        in.seekg(std::streamoff(size - bytes));
-        in.read(tail.data(), std::streamsize(bytes));
-        return tail;
-    }
-    // The tone of the last 0.3 seconds.
-    bool Hears(int hertz) const {
-        const std::string recent = Recent(BytesPerSecond * 3 / 10);
-        return !recent.empty() && ToneShare(recent, hertz) > 0.5;
-    }
-    bool SilentForASecond() const {
-        const std::string recent = Recent(BytesPerSecond);
-        return !recent.empty() && recent == std::string(recent.size(), '\0');
+    TSent Send(const std::string& macro, const std::string& folder = ".") const {
+        return Run({"--send", QString::fromStdString(macro)}, folder);
     }
 
     QTemporaryDir runtime;
@@ -143,6 +123,55 @@ TEST_F(RemotePlay, ASingleFileIsInsertedAtTheCurrentEntryAndPlaysAlone) {
     QThread::msleep(1500 + 2 * 2700);
     EXPECT_TRUE(Shows("MPlayer - 3 of 4", "d"));
     EXPECT_TRUE(SilentForASecond());
+}
+
+// Files given together play in their order, a list file among them at its place; the blank
+// lines of the list name no file.
+TEST_F(RemotePlay, SeveralFilesPlayInTheirOrderWithAListAtItsPlace) {
+    Tone("a.wav", 300, 2);
+    Tone("lists/c.wav", 500, 2);
+    Text("lists/blanks.m3u", "\r\nc.wav\r\n\r\n");
+    Mp3("b.mp3", 900, 30);
+    const TSent sent = Run({"a.wav", "lists/blanks.m3u", "b.mp3"});
+    EXPECT_EQ(sent.Status, 0) << sent.Error;
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 3", "a"); }));
+    EXPECT_TRUE(Eventually([&] { return Hears(300); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 2 of 3", "c"); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Hears(500); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 3 of 3", "b"); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Hears(900); }, 30));
+}
+
+// A new list stops the wave file that plays before its MP3 starts: the two never sound together.
+TEST_F(RemotePlay, ANewListStopsTheFileThatPlays) {
+    Tone("a.wav", 300, 30);
+    Text("first.m3u", "a.wav\n");
+    Mp3("b.mp3", 900, 30);
+    Text("second.m3u", "b.mp3\n");
+    ASSERT_EQ(Send("m3u " + Path("first.m3u").string()).Status, 0);
+    ASSERT_TRUE(Eventually([&] { return Hears(300); }, 30));
+    ASSERT_EQ(Send("m3u " + Path("second.m3u").string()).Status, 0);
+    ASSERT_TRUE(Eventually([&] { return ToneShare(Recent(BytesPerSecond / 4), 900) > 0.3; }, 30));
+    QThread::msleep(500);
+    const std::string recent = Recent(BytesPerSecond / 2);
+    EXPECT_GT(ToneShare(recent, 900), 0.8);
+    EXPECT_LT(ToneShare(recent, 300), 0.05);
+}
+
+// Relative paths are the sender's, and a file that cannot be read is refused by the sender,
+// which says why and hands nothing over.
+TEST_F(RemotePlay, RelativePathsAreTheSendersAndUnreadableFilesAreRefused) {
+    Tone("sub/rel.wav", 300, 30);
+    const TSent missing = Run({"rel.wav", "missing.wav"}, "sub");
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Error.find(Path("sub/missing.wav").string()), std::string::npos)
+        << missing.Error;
+    QThread::msleep(1000);
+    EXPECT_TRUE(Shows("ALARM", "")) << "nothing was handed over";
+
+    EXPECT_EQ(Send("mmd rel.wav", "sub").Status, 0);
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 1", "rel"); }));
+    EXPECT_TRUE(Eventually([&] { return Hears(300); }, 30));
 }
 
 // The answer carries the error at once; the message box comes after it.
@@ -250,18 +279,19 @@ protected:
         Tone("lists/a.wav", 300, 60);
         Tone("lists/sub/b.wav", 500, 30);
         Text("lists/party.m3u", "a.wav\nsub/b.wav\n");
+        Tone("e.wav", 700, 30);
         Tone("d.wav", 900, 30);
     }
-    QStringList Arguments() const override { return {"lists/party.m3u"}; }
+    QStringList Arguments() const override { return {"lists/party.m3u", "e.wav"}; }
 };
 
 TEST_F(RemotePlayStartedWithAList, FilesOnTheCommandLine) {
-    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 2", "a"); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 3", "a"); }, 15));
     EXPECT_TRUE(Eventually([&] { return Hears(300); }, 30));
 
     const TSent forwarded = Run({"d.wav"});
     EXPECT_EQ(forwarded.Status, 0) << forwarded.Error;
-    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 3", "d"); }));
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 4", "d"); }));
     EXPECT_TRUE(Eventually([&] { return Hears(900); }, 30));
     EXPECT_EQ(chronella.state(), QProcess::Running);
 }
