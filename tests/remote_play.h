@@ -60,8 +60,31 @@ protected:
         return Run({"--send", QString::fromStdString(macro)});
     }
 
+    // The program's windows on screen other than the clock's: its message boxes.
+    QStringList Messages() const {
+        QStringList ids = RunTool("xdotool", {"search", "--onlyvisible", "--pid",
+                                              QString::number(chronella.processId())})
+                              .split('\n', Qt::SkipEmptyParts);
+        ids.removeAll(window);
+        return ids;
+    }
+    // Answers each message box with its default button.
+    void CloseMessages() const {
+        for (const QString& id : Messages())
+            RunTool("xdotool", {"windowfocus", "--sync", id, "key", "Return"});
+    }
+    // The clock's window as it looks with no message box over it.
+    QImage Seen() const {
+        const QStringList messages = Messages();
+        for (const QString& id : messages)
+            RunTool("xdotool", {"windowmove", "--sync", id, "600", "600"});
+        if (!messages.isEmpty())
+            QThread::msleep(300); // for the clock to draw what the box uncovered
+        return Grab();
+    }
+
     bool Shows(const std::string& mode, const std::string& track) const {
-        const QImage shown = Grab();
+        const QImage shown = Seen();
         return WindowLabelMap(shown, kModeLabel) == CaptionMap(mode) &&
                WindowLabelMap(shown, kTrackLabel) == CaptionMap(track);
     }
@@ -83,10 +106,10 @@ protected:
     }
     // The face shows the local time, give or take the second being drawn.
     bool ShowsTheTime() const {
-        const time_t now = time(nullptr);
+        const QImage image = Seen();
+        const time_t now = time(nullptr); // after the picture, which takes a while
         tm local{};
         localtime_r(&now, &local);
-        const QImage image = Grab();
         const int second =
             ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }).Second;
         return (local.tm_sec - second + 60) % 60 <= 1;
