@@ -127,7 +127,9 @@ void ClockWindow::timerEvent(QTimerEvent* event) {
 }
 
 void ClockWindow::Tick() {
+    ticking_ = true;
     clock_.Timer1Timer();
+    ticking_ = false;
     Present();
 }
 
@@ -485,6 +487,16 @@ void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {
 }
 
 void ClockWindow::ShowMessage(std::string_view text) {
+    // The timer does not fire again while its own event is handled: a box opened inside the tick
+    // (a player's error found by the slow tick) would stop the clock for as long as it is open.
+    // It is opened just after the tick instead.
+    if (ticking_) {
+        QTimer::singleShot(0, this, [this, message = std::string(text)] {
+            ShowMessage(message);
+            Present();
+        });
+        return;
+    }
     QMessageBox::information(this, "Chronella",
                              QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
     EndMouseHold(); // the message box took the release

@@ -108,4 +108,5 @@ private:
     QRegion presented_;          // what the clock drew and asked to show since the last paint
     Area captured_ = Area::Face; // where the held mouse button went down
     bool buttonHeld_ = false;
+    bool ticking_ = false; // inside the tick, which a message box must not hold up
 };

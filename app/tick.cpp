@@ -1,6 +1,8 @@
 // The heartbeat: every tick reads the clock once and does only the drawing that the new reading
-// calls for; every ninth tick polls the players, which do not report the end of a track.
+// calls for; every ninth tick polls the players, which do not report the end of a track, and
+// reopens a mixer whose sound server went away.
 #include "app/clock.h"
+#include "audio/mixer.h"
 #include "platform/clock_source.h"
 
 void TClock::Timer1Timer() {
@@ -49,6 +51,7 @@ void TClock::DrawModeDisplay(TClockTime now, TClockTime steady) {
 }
 
 void TClock::SlowTick() {
+    services_.AudioMixer.Reconnect();
     if (alarm_.EventsEnabled() && !alarm_.EventsDone())
         alarm_.RunDueEvents();
     if (cd_.CDPlayState() != 0)

@@ -61,6 +61,7 @@ struct AlsaMixer::State {
     std::function<void()> OnChange;
     bool Changed = false;      // set by element events while pending events are handled
     bool WriteChanged = false; // a write changed something; its event is on its way
+    bool Lost = false;         // the mixer went away after it had opened
     QObject Context;           // ends queued calls when the mixer goes
 
     ~State() {
@@ -132,6 +133,7 @@ struct AlsaMixer::State {
             for (auto& notifier : Notifiers) {
                 notifier->setEnabled(false);
             }
+            Lost = true;
         }
         if (Changed && OnChange) {
             auto handler = OnChange; // the handler may replace itself
@@ -181,7 +183,7 @@ struct AlsaMixer::State {
     }
 };
 
-AlsaMixer::AlsaMixer(const char* device) : state_(std::make_unique<State>()) {
+AlsaMixer::AlsaMixer(const char* device) : device_(device), state_(std::make_unique<State>()) {
     if (!state_->Open(device)) {
         state_ = std::make_unique<State>();
     }
@@ -282,6 +284,19 @@ void AlsaMixer::WriteLevels(int destination, int line, int left, int right, int 
 
 void AlsaMixer::SetChangeHandler(std::function<void()> handler) {
     state_->OnChange = std::move(handler);
+}
+
+void AlsaMixer::Reconnect() {
+    if (!state_->Lost) {
+        return;
+    }
+    auto reopened = std::make_unique<State>();
+    if (!reopened->Open(device_.c_str())) {
+        return;
+    }
+    reopened->OnChange = std::move(state_->OnChange);
+    state_ = std::move(reopened);
+    state_->RaiseChangeLater(); // the levels are those of the mixer that came back
 }
 
 int RawToLevel(long raw, long min, long max) {

@@ -27,9 +27,12 @@ public:
     TMixerLevels ReadLevels(int destination, int line) override;
     void WriteLevels(int destination, int line, int left, int right, int mute) override;
     void SetChangeHandler(std::function<void()> handler) override;
+    // Lines are taken to be in the same order as before: they are those of the same device.
+    void Reconnect() override;
 
 private:
     struct State;
+    std::string device_;
     std::unique_ptr<State> state_;
 };
 

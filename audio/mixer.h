@@ -41,4 +41,8 @@ public:
     // Called on the user-interface thread after any control of the mixer changed, including
     // through WriteLevels; never from inside a call of this interface.
     virtual void SetChangeHandler(std::function<void()> handler) = 0;
+
+    // A mixer that was lost while the program ran (its sound server ended) is opened again when
+    // it can be, and raises the change event then. Called now and then; does nothing otherwise.
+    virtual void Reconnect() {}
 };

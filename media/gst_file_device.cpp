@@ -226,6 +226,7 @@ private:
     bool toSet_ = false;             // the last play had an end position
     bool atFileEnd_ = false;         // the last play ran to the file's end, or failed
     bool seeking_ = false;           // until a seek has taken effect, the position is its target
+    bool released_ = false;          // a failure left the pipeline stopped, to be prerolled again
     GstClockTime position_ = 0;      // the last position read
     GstClockTime duration_ = GST_CLOCK_TIME_NONE;
 };
@@ -318,6 +319,14 @@ TMediaError GstFileDevice::Play(std::optional<std::uint32_t> from,
     if (!from && !to && atFileEnd_) {
         return meOk; // nothing is left to play
     }
+    if (released_) {
+        // Prerolled anew: the output is set up again, so a sound server that has come back
+        // since the failure is found.
+        if (const auto error = Preroll()) {
+            return error;
+        }
+        released_ = false;
+    }
     // A play to the end after one with an end position must lift that end.
     if (from || to || toSet_) {
         const GstClockTime start = from ? Time(*from) : Now();
@@ -361,12 +370,15 @@ void GstFileDevice::Poll() {
 }
 
 // A failure mid-file ends the play as if the file ended there, so the next play starts over.
+// The failed pipeline lets go of the file and the output (a sound server that went away, a
+// file on a drive that was removed) until that play.
 void GstFileDevice::End(bool failed) {
     seeking_ = false;
     position_ = Now();
     atFileEnd_ = failed || !toSet_;
     run_ = Run::Stopped;
-    gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+    released_ = failed;
+    gst_element_set_state(pipeline_, failed ? GST_STATE_NULL : GST_STATE_PAUSED);
 }
 
 GstClockTime GstFileDevice::Now() {

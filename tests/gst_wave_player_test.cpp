@@ -1,5 +1,7 @@
 #include "audio/wave_player.h"
 #include "platform/gstreamer.h"
+#include "tests/monitor_recording.h"
+#include "tests/pulse_server.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -175,6 +177,38 @@ TEST_F(GstWavePlayerTest, ClosingWhilePlayingDoesNotWaitForTheEnd) {
     player->PlayNoStop((dir / "long.wav").string());
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     player.reset(); // would take ten minutes if it waited for the sound
+}
+
+// The desktop's output, whose sound server is killed while a sound plays and started again a few
+// seconds later: the player is ready again at once, and the next sound is heard. The alarm and
+// the gong play through this player.
+TEST_F(GstWavePlayerTest, TheNextSoundIsHeardOnceTheSoundServerIsBack) {
+    PulseServer server;
+    ASSERT_TRUE(server.Running()) << server.Log();
+    WriteWave(dir / "long.wav", Tone(8000 * 30, 5000));
+    WriteWave(dir / "tone.wav", Tone(8000, 5000));
+    auto player = OpenLoaded("");
+    ASSERT_NE(player, nullptr);
+    const auto heard = [&](const MonitorRecording& recording) {
+        for (int i = 0; i < 100 && recording.Sound().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return !recording.Sound().empty();
+    };
+    {
+        const MonitorRecording before(server, "chronella.monitor", dir / "before.raw");
+        player->PlayNoStop((dir / "long.wav").string());
+        ASSERT_TRUE(heard(before));
+    }
+    server.Kill();
+    WaitUntilIdle(*player);
+    player->PlayNoStop((dir / "tone.wav").string()); // while the server is away
+    WaitUntilIdle(*player);
+
+    ASSERT_TRUE(server.Start()) << server.Log();
+    const MonitorRecording after(server, "chronella.monitor", dir / "after.raw");
+    player->PlayNoStop((dir / "tone.wav").string());
+    EXPECT_TRUE(heard(after));
+    WaitUntilIdle(*player);
 }
 
 } // namespace

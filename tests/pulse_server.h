@@ -42,32 +42,7 @@ public:
         setenv("PULSE_CLIENTCONFIG", (dir_ + "/client.conf").c_str(), 1);
         setenv("PULSE_SERVER", ("unix:" + run + "/native").c_str(), 1);
 
-        // Everything the child needs is prepared here: after fork it only makes system calls.
-        const std::string log = dir_ + "/pulse.log";
-        const std::string socket =
-            "--load=module-native-protocol-unix auth-anonymous=1 socket=" + run + "/native";
-        const pid_t parent = getpid();
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) {
-                _exit(1);
-            }
-            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no",
-                   "--exit-idle-time=-1", "--disallow-exit",
-                   "--load=module-null-sink sink_name=chronella", socket.c_str(), nullptr);
-            _exit(127);
-        }
-        int status = 0;
-        for (int i = 0; i < 200 && pid_ > 0 && !Running(); ++i) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1; // the server could not start; Log() says why
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        Start();
     }
 
     ~PulseServer() {
@@ -90,6 +65,47 @@ public:
 
     PulseServer(const PulseServer&) = delete;
     PulseServer& operator=(const PulseServer&) = delete;
+
+    // Starts the server on the same socket, after Kill; true once it answers.
+    bool Start() {
+        // Everything the child needs is prepared here: after fork it only makes system calls.
+        const std::string log = dir_ + "/pulse.log";
+        const std::string socket =
+            "--load=module-native-protocol-unix auth-anonymous=1 socket=" + dir_ + "/run/native";
+        const pid_t parent = getpid();
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) {
+                _exit(1);
+            }
+            const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no",
+                   "--exit-idle-time=-1", "--disallow-exit",
+                   "--load=module-null-sink sink_name=chronella", socket.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        for (int i = 0; i < 200 && pid_ > 0 && !Running(); ++i) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1; // the server could not start; Log() says why
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return Running();
+    }
+
+    // Ends the server at once, as a crash would, leaving its socket file behind.
+    void Kill() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
 
     // The server answers.
     bool Running() const { return pid_ > 0 && !Pactl("info").empty(); }

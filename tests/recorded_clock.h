@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <QThread>
+
 class RecordedClock : public RunningClock {
 protected:
     void BeforeStart() override {
@@ -32,10 +34,33 @@ protected:
 
     static constexpr std::size_t BytesPerSecond = 44100 * 4;
 
+    // The program's windows on screen other than the clock's: its message boxes.
+    QStringList Messages() const {
+        QStringList ids = RunTool("xdotool", {"search", "--onlyvisible", "--pid",
+                                              QString::number(chronella.processId())})
+                              .split('\n', Qt::SkipEmptyParts);
+        ids.removeAll(window);
+        return ids;
+    }
+    // Answers each message box with its default button.
+    void CloseMessages() const {
+        for (const QString& id : Messages())
+            RunTool("xdotool", {"windowfocus", "--sync", id, "key", "Return"});
+    }
+    // The clock's window as it looks with no message box over it.
+    QImage Seen() const {
+        const QStringList messages = Messages();
+        for (const QString& id : messages)
+            RunTool("xdotool", {"windowmove", "--sync", id, "600", "600"});
+        if (!messages.isEmpty())
+            QThread::msleep(300); // for the clock to draw what the box uncovered
+        return Grab();
+    }
+
     // The labels show these captions.
     bool Shows(const std::string& mode, const std::string& track) const {
         using namespace program_readback;
-        const QImage shown = Grab();
+        const QImage shown = Seen();
         return WindowLabelMap(shown, kModeLabel) == CaptionMap(mode) &&
                WindowLabelMap(shown, kTrackLabel) == CaptionMap(track);
     }
