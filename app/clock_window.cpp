@@ -65,8 +65,9 @@ TMouseButton ToMouseButton(Qt::MouseButton button) {
 } // namespace
 
 ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
-                         SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media)
-    : clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer}),
+                         SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media,
+                         DesktopNotifier& notifier)
+    : clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer, notifier}),
       surfaces_{{{&clock_.Face().Surface(), {0, 0}},
                  {&clock_.SecondaryDisplay().ModeLabel().Surface, {5, 33}},
                  {&clock_.SecondaryDisplay().TrackLabel().Surface, {5, 43}},

@@ -55,13 +55,48 @@ void TClock::EditEvents1Click() {
     FaceUpdatesEnabled = false;
     CallCompanion("diarywin.dll", "runeditevents");
     FaceUpdatesEnabled = true;
+    reminders_.Reschedule();
 }
 
-// The events runner may show a window; the face stands still while it runs.
+// The events runner may show a window; the face stands still while it runs. The reminders with
+// a time that come later are shown at their time from here on.
 bool TClock::CallEventsRunner() {
+    reminders_.Start();
     FaceUpdatesEnabled = false;
     UpdateModeLabels();
     const bool called = CallCompanion("diaryrun.dll", "eventrun");
     FaceUpdatesEnabled = true;
     return called;
+}
+
+// The runner's entries for the reminders with a time. Without them (an older or missing
+// library) there are simply none: the start has already said whether the runner is there.
+namespace {
+
+using ReminderShown = void (*)(void* context, const char* time, const char* text);
+using EventNext = int (*)(int year, int month, int day, int after);
+using EventRunAt = void (*)(int year, int month, int day, int after, int upTo, ReminderShown shown,
+                            void* context);
+
+} // namespace
+
+std::optional<int> TClock::NextTimedReminder(const TLocalTime& day, int after) {
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
+    const auto next = loaded ? reinterpret_cast<EventNext>(loaded->Entry("eventnext")) : nullptr;
+    const int minute = next ? next(day.Year, day.Month, day.Day, after) : -1;
+    return minute >= 0 ? std::optional(minute) : std::nullopt;
+}
+
+// The window may stay open for long: the face goes on meanwhile, and a reminder due in that
+// time is shown from a tick nested in the window's loop.
+void TClock::ShowTimedReminders(const TLocalTime& day, int after, int upTo) {
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
+    const auto run = loaded ? reinterpret_cast<EventRunAt>(loaded->Entry("eventrunat")) : nullptr;
+    if (!run)
+        return;
+    const ReminderShown notice = [](void* context, const char* time, const char* text) {
+        static_cast<TClock*>(context)->alerts_.Notify(
+            {std::string("Reminder ") + time, text, TDesktopNotice::Urgency::Normal, false});
+    };
+    run(day.Year, day.Month, day.Day, after, upTo, notice, this);
 }

@@ -32,6 +32,8 @@ test_packages=(
     twm
     # the desktop file's validator
     desktop-file-utils
+    # a shifted wall clock for whole-program tests at a set time of day
+    faketime
 )
 
 install_missing() { # install_missing PACKAGE...

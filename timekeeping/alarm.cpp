@@ -83,8 +83,11 @@ void TAlarm::CheckAlarm(TClockTime now) {
     const bool due = AlarmLastTime_ == TClockTime{} ? now == AlarmTime_
                                                     : !ClockTimeLess(now, AlarmTime_) &&
                                                           ClockTimeLess(AlarmLastTime_, AlarmTime_);
-    if (due)
+    if (due) {
+        alerts_.AnnounceAlert("Alarm " + HoursMinutesText(AlarmTime_), AlarmAction_,
+                              TDesktopNotice::Urgency::Critical);
         alerts_.PerformAlert(AlarmAction_, AlarmWaveFile_, 3);
+    }
     AlarmLastTime_ = now;
 }
 

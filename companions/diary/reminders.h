@@ -34,6 +34,8 @@ std::optional<TReminder> ParseReminder(std::string_view line);
 // line break anywhere, a "|" in the sound file).
 std::optional<std::string> FormatReminder(const TReminder& reminder);
 bool IsDue(const TReminder& reminder, TDate today);
+// The minute of the day (hours times 60 plus minutes) of a reminder's time; -1 without one.
+int ReminderMinute(const TReminder& reminder);
 
 class RemindersFile {
 public:
@@ -55,6 +57,10 @@ public:
 
     // The reminders due on that day, by time (those without a time first), then file order.
     std::vector<TReminder> DueOn(TDate today) const;
+    // Those of them with a time after the minute `after` and up to the minute `upTo`.
+    std::vector<TReminder> DueBetween(TDate today, int after, int upTo) const;
+    // The minute of the first of them with a time after the minute `after`; -1 when none.
+    int NextDueAfter(TDate today, int after) const;
 
 private:
     std::vector<std::string> lines_;

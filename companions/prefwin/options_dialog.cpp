@@ -265,6 +265,7 @@ QWidget* OptionsDialog::SystemPage() {
     form->addRow(Switch("System", "UseEvents", tr("Use daily &events")));
     form->addRow(Switch("System", "CheckOnce", tr("Run the events at most &once a day")));
     form->addRow(tr("Events &delay (slow ticks)"), Number("System", "EventDelay", 0, 65535));
+    form->addRow(Switch("System", "Notifications", tr("Show &notifications on the desktop")));
     return Page(form);
 }
 
