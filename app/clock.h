@@ -32,6 +32,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -242,6 +244,9 @@ private:
     // Runs a player's handler; an error it raises is shown in the message box.
     void ReportingErrors(const std::function<void()>& handler);
     void DrawModeDisplay(TClockTime now);
+    // The events runner's entry for the reminders with a time; false when it cannot be called.
+    bool RunTimedReminders(const TLocalTime& day, int after, int upTo,
+                           void (*shown)(void*, const char*, const char*), bool showWindow);
 
     TClockServices services_;
     TFace face_{Colors};
@@ -253,6 +258,13 @@ private:
     TStopwatch stopwatch_{services_.Clock, *this};
     TCountdown countdown_{services_.Clock, alerts_, *this};
     TReminderSchedule reminders_{services_.Clock, *this};
+    // Windows of reminders shown at their time, each opened by a timer of its own so that one
+    // open window does not hold back the next.
+    struct TReminderWindow {
+        std::unique_ptr<UiTimer> Opener;
+        bool Closed = false;
+    };
+    std::list<TReminderWindow> reminderWindows_;
     // The media player component, shared by the CD player and the media player.
     TMediaPlayer player_{services_.Media};
     TRandom random_;

@@ -76,7 +76,7 @@ namespace {
 using ReminderShown = void (*)(void* context, const char* time, const char* text);
 using EventNext = int (*)(int year, int month, int day, int after);
 using EventRunAt = void (*)(int year, int month, int day, int after, int upTo, ReminderShown shown,
-                            void* context);
+                            void* context, int showWindow);
 
 } // namespace
 
@@ -87,16 +87,34 @@ std::optional<int> TClock::NextTimedReminder(const TLocalTime& day, int after) {
     return minute >= 0 ? std::optional(minute) : std::nullopt;
 }
 
-// The window may stay open for long: the face goes on meanwhile, and a reminder due in that
-// time is shown from a tick nested in the window's loop.
+// The notices go out in the tick. The window opens from an event of its own once the tick is
+// over: a window opened inside the tick's handler would hold every later tick (the face, the
+// alarm, the next reminder) until it is closed, as the toolkit does not run a timer's handler
+// again while it is still running.
 void TClock::ShowTimedReminders(const TLocalTime& day, int after, int upTo) {
-    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
-    const auto run = loaded ? reinterpret_cast<EventRunAt>(loaded->Entry("eventrunat")) : nullptr;
-    if (!run)
-        return;
     const ReminderShown notice = [](void* context, const char* time, const char* text) {
         static_cast<TClock*>(context)->alerts_.Notify(
             {std::string("Reminder ") + time, text, TDesktopNotice::Urgency::Normal, false});
     };
-    run(day.Year, day.Month, day.Day, after, upTo, notice, this);
+    if (!RunTimedReminders(day, after, upTo, notice, false))
+        return;
+    std::erase_if(reminderWindows_, [](const TReminderWindow& window) { return window.Closed; });
+    TReminderWindow& window = reminderWindows_.emplace_back();
+    window.Opener = services_.MakeTimer();
+    window.Opener->SetInterval(1);
+    window.Opener->SetHandler([this, &window, day, after, upTo] {
+        window.Opener->SetEnabled(false);
+        RunTimedReminders(day, after, upTo, nullptr, true);
+        window.Closed = true;
+    });
+    window.Opener->SetEnabled(true);
+}
+
+bool TClock::RunTimedReminders(const TLocalTime& day, int after, int upTo,
+                               void (*shown)(void*, const char*, const char*), bool showWindow) {
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
+    const auto run = loaded ? reinterpret_cast<EventRunAt>(loaded->Entry("eventrunat")) : nullptr;
+    if (run)
+        run(day.Year, day.Month, day.Day, after, upTo, shown, this, showWindow);
+    return run != nullptr;
 }

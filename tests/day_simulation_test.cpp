@@ -49,7 +49,7 @@ TEST_F(DaySimulationTest, ATimedReminderIsANoticeAtItsTime) {
     EXPECT_FALSE(notifier.Notices[0].OffersStop);
     Tick(400);
     EXPECT_EQ(notifier.Notices.size(), 1u);
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 600\n");
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 600 notices\n");
 }
 
 TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
@@ -105,8 +105,8 @@ TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
     // The start run once; the 10:00 reminder on each day.
     EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n"
-                                           "eventrunat 2025-03-01 545 600\n"
-                                           "eventrunat 2025-03-02 -1 600\n");
+                                           "eventrunat 2025-03-01 545 600 notices\n"
+                                           "eventrunat 2025-03-02 -1 600 notices\n");
     EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "01.03.2025");
 }
 

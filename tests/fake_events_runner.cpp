@@ -25,8 +25,10 @@ extern "C" int eventnext(int, int, int, int after) {
 }
 
 extern "C" void eventrunat(int year, int month, int day, int after, int upTo,
-                           void (*shown)(void*, const char*, const char*), void* context) {
-    Log("eventrunat %04d-%02d-%02d %d %d\n", year, month, day, after, upTo);
-    if (after < kMeeting && kMeeting <= upTo)
+                           void (*shown)(void*, const char*, const char*), void* context,
+                           int showWindow) {
+    Log("eventrunat %04d-%02d-%02d %d %d %s\n", year, month, day, after, upTo,
+        showWindow ? "window" : "notices");
+    if (shown && after < kMeeting && kMeeting <= upTo)
         shown(context, "10:00", "Team meeting");
 }

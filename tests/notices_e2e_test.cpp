@@ -21,8 +21,7 @@ protected:
         ASSERT_EQ(server.readLine().trimmed(), "ready");
 
         Write("clock.ini", "[System]\r\nUseEvents=True\r\nEventDelay=0\r\n");
-        Write("events.txt", "daily|09:30||Stand-up\n"
-                            "daily|10:00||Team <b>meeting</b>\n");
+        Write("events.txt", "daily|10:00||Team <b>meeting</b>\n");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
         environment.insert("LD_PRELOAD", FAKETIME_LIBRARY);
@@ -53,11 +52,10 @@ protected:
             server.waitForReadyRead(100);
         return QString::fromUtf8(server.readLine().trimmed());
     }
-    int ReminderWindows() const {
-        const QString pid = QString::number(chronella.processId());
+    QStringList ReminderWindows() const {
         const QString found =
-            RunTool("xdotool", {"search", "--onlyvisible", "--pid", pid, "--name", "Reminders"});
-        return found.isEmpty() ? 0 : int(found.split('\n').size());
+            RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Chronella Reminders$"});
+        return found.isEmpty() ? QStringList() : found.split('\n');
     }
 
     QProcess bus;
@@ -65,16 +63,16 @@ protected:
     QElapsedTimer sinceStart;
 };
 
-// The 09:30 reminder is missed: the start lists it, with no notice. The 10:00 one is a notice
-// in its minute, its markup shown as text, and also shows in a window.
-TEST_F(NoticesE2eTest, AReminderIsANoticeAtItsTimeAndAMissedOneIsListedAtStart) {
-    ASSERT_TRUE(Eventually([this] { return ReminderWindows() == 1; }, 20)) << "no start window";
+// Nothing is due at start. The 10:00 reminder is a notice in its minute, its markup shown as
+// text, and shows in a window.
+TEST_F(NoticesE2eTest, AReminderIsANoticeAtItsTime) {
     const QString notice = NextNotify(60);
     EXPECT_GE(sinceStart.elapsed(), kStartSecondsBeforeTen * 1000) << "shown before its time";
     EXPECT_EQ(notice, "Notify app=Chronella replaces=0 icon=chronella summary=Reminder 10:00 "
                       "body=Team &lt;b&gt;meeting&lt;/b&gt; actions=default,Show the clock "
                       "urgency=1 timeout=0");
-    EXPECT_TRUE(Eventually([this] { return ReminderWindows() == 2; }, 20)) << "no window at 10:00";
+    EXPECT_TRUE(Eventually([this] { return ReminderWindows().size() == 1; }, 20))
+        << "no window at 10:00";
     EXPECT_EQ(NextNotify(3), "") << "one notice only";
 }
 

@@ -70,6 +70,11 @@ TEST(Reminders, TimedOnesBetweenMinutesAndTheNextOne) {
     EXPECT_EQ(texts(539, 600), (Texts{"Nine on Tuesdays", "Ten"}));
     EXPECT_EQ(texts(600, 1439), Texts{"Last"});
     EXPECT_EQ(texts(600, 600), Texts{});
+    // At 10:00 the start lists what has no time and what is due up to 10:00.
+    std::vector<std::string> atStart;
+    for (const TReminder& reminder : file.DueAtStart(tuesday, 600))
+        atStart.push_back(reminder.Text);
+    EXPECT_EQ(atStart, (Texts{"No time", "First", "Nine on Tuesdays", "Ten"}));
     const struct {
         int After, Next;
     } next[] = {{-1, 0}, {0, 540}, {540, 600}, {600, 1439}, {1439, -1}};

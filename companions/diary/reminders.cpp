@@ -187,6 +187,12 @@ std::vector<TReminder> RemindersFile::DueOn(TDate today) const {
     return due;
 }
 
+std::vector<TReminder> RemindersFile::DueAtStart(TDate today, int now) const {
+    std::vector<TReminder> due = DueOn(today);
+    std::erase_if(due, [now](const TReminder& reminder) { return ReminderMinute(reminder) > now; });
+    return due;
+}
+
 std::vector<TReminder> RemindersFile::DueBetween(TDate today, int after, int upTo) const {
     std::vector<TReminder> due = DueOn(today);
     std::erase_if(due, [after, upTo](const TReminder& reminder) {

@@ -57,6 +57,9 @@ public:
 
     // The reminders due on that day, by time (those without a time first), then file order.
     std::vector<TReminder> DueOn(TDate today) const;
+    // What the start lists: those due that day without a time or with a time up to the minute
+    // `now`, by time.
+    std::vector<TReminder> DueAtStart(TDate today, int now) const;
     // Those of them with a time after the minute `after` and up to the minute `upTo`.
     std::vector<TReminder> DueBetween(TDate today, int after, int upTo) const;
     // The minute of the first of them with a time after the minute `after`; -1 when none.

@@ -37,8 +37,7 @@ using ReminderShown = void (*)(void* context, const char* time, const char* text
 // The reminders later today are left for the clock to show at their time.
 CHRONELLA_COMPANION_ENTRY eventrun() {
     const TNow now = Now();
-    std::vector<TReminder> due = Read().DueOn(now.Date);
-    std::erase_if(due, [&now](const TReminder& r) { return ReminderMinute(r) > now.Minute; });
+    const std::vector<TReminder> due = Read().DueAtStart(now.Date, now.Minute);
     if (due.empty())
         return;
     RemindersWindow window(due, now.Minute);
@@ -52,16 +51,16 @@ extern "C" __attribute__((visibility("default"))) int eventnext(int year, int mo
     return Read().NextDueAfter({year, month, day}, after);
 }
 
-// Shows the reminders of that day with a time after the minute `after` and up to the minute
-// `upTo`, playing their sounds, and reports each to `shown` before the window opens.
+// Reports to `shown` the reminders of that day with a time after the minute `after` and up to
+// the minute `upTo`; with `showWindow`, shows them in the window and plays their sounds.
 CHRONELLA_COMPANION_ENTRY eventrunat(int year, int month, int day, int after, int upTo,
-                                     ReminderShown shown, void* context) {
+                                     ReminderShown shown, void* context, int showWindow) {
     const std::vector<TReminder> due = Read().DueBetween({year, month, day}, after, upTo);
-    if (due.empty())
-        return;
-    for (const TReminder& reminder : due)
-        if (shown)
+    if (shown)
+        for (const TReminder& reminder : due)
             shown(context, reminder.Time.c_str(), reminder.Text.c_str());
+    if (due.empty() || !showWindow)
+        return;
     RemindersWindow window(due);
     window.exec();
 }
