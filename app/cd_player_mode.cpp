@@ -31,6 +31,8 @@ void TClock::EnterCDPlayerMode() {
     UpdateShutdownSymbol();
 }
 
+// The last pass of a disc or a list has ended with a shut-down to follow.
 void TClock::RequestShutdown() {
+    alerts_.AnnounceAlert("Playback ended", aaShutdown, TDesktopNotice::Urgency::Critical);
     ShutdownSystem(services_.Shutdown);
 }

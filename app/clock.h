@@ -26,11 +26,14 @@
 #include "timekeeping/clock_time.h"
 #include "timekeeping/countdown.h"
 #include "timekeeping/modes.h"
+#include "timekeeping/reminder_schedule.h"
 #include "timekeeping/stopwatch.h"
 #include "timekeeping/timekeeping_host.h"
 
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +41,7 @@
 
 class BleepInt;
 class ClockSource;
+class DesktopNotifier;
 class MediaSystem;
 class Mixer;
 class SystemShutdown;
@@ -60,6 +64,7 @@ struct TClockServices {
     Mixer& AudioMixer;
     MediaSystem& Media;
     UiTimerFactory MakeTimer; // timers on the window's event loop
+    DesktopNotifier& Notifier;
 };
 
 class TClock : private TimekeepingHost,
@@ -191,6 +196,10 @@ public:
     const TCountdown& Countdown() const { return countdown_; }
     // Hands over to the events runner library with the face standing still.
     bool CallEventsRunner() override;
+    // The events runner's reminders that have a time; the desktop's notices for them.
+    std::optional<int> NextTimedReminder(const TLocalTime& day, int after) override;
+    void ShowTimedReminders(const TLocalTime& day, int after, int upTo) override;
+    TReminderSchedule& Reminders() { return reminders_; }
 
     // ---- Player buttons (CD Player and Media Player modes), to the current mode's player ----
     void ejectbuttonClick();
@@ -239,16 +248,27 @@ private:
     void FaceUpdatesFollowWindow();
     // `now` from the wall clock, `steady` from the steady clock (ClockTimeSteady).
     void DrawModeDisplay(TClockTime now, TClockTime steady);
+    // The events runner's entry for the reminders with a time; false when it cannot be called.
+    bool RunTimedReminders(const TLocalTime& day, int after, int upTo,
+                           void (*shown)(void*, const char*, const char*), bool showWindow);
 
     TClockServices services_;
     TFace face_{Colors};
     TSecondaryDisplay secondary_{Colors};
     TButtonBar bar_{Colors, ButtonSet, *this};
     TVolumeBar volume_{Colors, services_.AudioMixer, services_.Host};
-    TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown};
+    TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown, services_.Notifier};
     TAlarm alarm_{services_.Clock, alerts_, *this};
     TStopwatch stopwatch_{services_.Clock, *this};
     TCountdown countdown_{services_.Clock, alerts_, *this};
+    TReminderSchedule reminders_{services_.Clock, *this};
+    // Windows of reminders shown at their time, each opened by a timer of its own so that one
+    // open window does not hold back the next.
+    struct TReminderWindow {
+        std::unique_ptr<UiTimer> Opener;
+        bool Closed = false;
+    };
+    std::list<TReminderWindow> reminderWindows_;
     // The media player component, shared by the CD player and the media player.
     TMediaPlayer player_{services_.Media};
     TRandom random_;

@@ -52,9 +52,10 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
 } // namespace
 
 ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
-                         SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media)
+                         SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media,
+                         DesktopNotifier& notifier)
     : placedByCompositor_(QGuiApplication::platformName().startsWith("wayland")),
-      clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer}),
+      clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer, notifier}),
       surfaces_{{{&clock_.Face().Surface(), {0, 0}},
                  {&clock_.SecondaryDisplay().ModeLabel().Surface, {5, 33}},
                  {&clock_.SecondaryDisplay().TrackLabel().Surface, {5, 43}},

@@ -20,7 +20,8 @@ class ClockWindow final : public QWidget, public WindowHost {
 public:
     // The window itself is the clock's host; the other services come from main.
     ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
-                SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media);
+                SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media,
+                DesktopNotifier& notifier);
     ~ClockWindow() override;
     // Picks how the window's pixels reach the screen; call before the application is created.
     static void ChoosePresentPath();

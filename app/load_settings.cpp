@@ -75,6 +75,7 @@ void TClock::LoadSettings() {
     alarm_.SetEvents(settings.UseEvents, settings.EventDelay, settings.CheckOnce);
     if (settings.UseEvents && settings.CheckOnce && settings.EventDate == alarm_.TodayShortDate())
         alarm_.MarkEventsDone();
+    alerts_.SetNotifications(settings.Notifications);
 
     secondary_.ModeLabel().SetColor(Colors.Background);
     secondary_.TrackLabel().SetColor(Colors.Background);

@@ -13,6 +13,7 @@
 #include "platform/control_client.h"
 #include "platform/control_protocol.h"
 #include "platform/control_server.h"
+#include "platform/desktop_notifier.h"
 #include "platform/file_forwarding.h"
 #include "platform/settings_folder.h"
 #include "platform/system_shutdown.h"
@@ -127,7 +128,17 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<SystemShutdown> shutdown = OpenLogindShutdown();
     AlsaMixer mixer;
 
-    ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia());
+    // A notice's "Stop" silences the alert sound; clicking a notice brings the window up as the
+    // tray icon does.
+    ClockWindow* clockWindow = nullptr;
+    const std::unique_ptr<DesktopNotifier> notifier =
+        OpenDesktopNotifier({[&wave] { wave->Stop(); },
+                             [&clockWindow] {
+                                 if (clockWindow)
+                                     clockWindow->Clock().TrayIcon1Click();
+                             }});
+    ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia(), *notifier);
+    clockWindow = &window;
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
     // A second clock started on purpose leaves the remote control to the first.

@@ -27,6 +27,8 @@ void TClock::Timer1Timer() {
     countdown_.CheckTimerExpiry(steady);
     alarm_.CheckAlarm(now, DayNumber(local));
     alarm_.CheckGong(now);
+    if (alarm_.EventsEnabled())
+        reminders_.CheckReminders(now);
 
     bar_.EndHighlightAfterTimeOut(now.Second);
 
@@ -54,6 +56,10 @@ void TClock::SlowTick() {
     services_.AudioMixer.Reconnect();
     if (alarm_.EventsEnabled() && !alarm_.EventsDone())
         alarm_.RunDueEvents();
+    // Done at load ("CheckOnce" and a run earlier today): no start run, but the reminders with a
+    // time still come at their time.
+    if (alarm_.EventsEnabled() && alarm_.EventsDone() && !reminders_.Started())
+        reminders_.Start();
     if (cd_.CDPlayState() != 0)
         cd_.FollowCDPlayback();
     ReportingErrors([this] { media_.FollowMediaPlayback(); });

@@ -113,6 +113,23 @@ public:
 
     bool IsPlaying() const override { return playing_; }
 
+    // A request the worker has not taken yet is dropped; a sound playing ends, with no chime
+    // in its place.
+    void Stop() override {
+        {
+            std::lock_guard lock(mutex_);
+            if (request_) {
+                request_.reset();
+                playing_ = false;
+                return;
+            }
+            if (!playing_)
+                return;
+            stopped_ = true;
+        }
+        gst_bus_post(bus_, gst_message_new_application(nullptr, gst_structure_new_empty("stop")));
+    }
+
 private:
     void Run() {
         for (;;) {
@@ -124,9 +141,10 @@ private:
                     return;
                 fileName = std::move(*request_);
                 request_.reset();
+                stopped_ = false;
             }
             const std::string uri = PlayableUri(fileName);
-            if ((uri.empty() || !PlayToEnd(uri)) && !quit_)
+            if ((uri.empty() || !PlayToEnd(uri)) && !quit_ && !stopped_)
                 PlayToEnd(ChimeUri);
             playing_ = false;
         }
@@ -136,10 +154,10 @@ private:
     bool PlayToEnd(const std::string& uri) {
         g_object_set(playbin_, "uri", uri.c_str(), nullptr);
         bool finished = false;
-        // The bus stops flushing once the pipeline leaves NULL, so a quit posted after this
-        // check is received below.
+        // The bus stops flushing once the pipeline leaves NULL, so a quit or stop posted after
+        // this check is received below.
         if (gst_element_set_state(playbin_, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE &&
-            !quit_) {
+            !quit_ && !stopped_) {
             GstMessage* message = gst_bus_timed_pop_filtered(
                 bus_, GST_CLOCK_TIME_NONE,
                 GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_APPLICATION));
@@ -157,6 +175,7 @@ private:
     std::condition_variable wake_;
     std::optional<std::string> request_; // guarded by mutex_
     std::atomic<bool> quit_ = false;     // set under mutex_
+    std::atomic<bool> stopped_ = false;  // set under mutex_: the sound playing was stopped
     std::atomic<bool> playing_ = false;  // from a request until its sound has ended
     std::thread worker_;                 // last, so that it starts after the rest
 };

@@ -21,6 +21,11 @@ public:
 
     bool IsPlaying() const override { return player_ && player_->IsPlaying(); }
 
+    void Stop() override {
+        if (player_)
+            player_->Stop();
+    }
+
 private:
     std::string audioSink_;
     bool opened_ = false;

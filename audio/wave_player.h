@@ -11,6 +11,8 @@ public:
     // dropped and the playing sound goes on. A file that cannot be played gives the default chime.
     virtual void PlayNoStop(const std::string& fileName) = 0;
     virtual bool IsPlaying() const = 0;
+    // Silences the sound playing, if any, at once.
+    virtual void Stop() = 0;
 };
 
 // Playback over GStreamer, loaded at the first sound; where GStreamer cannot start, sounds are

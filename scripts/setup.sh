@@ -35,6 +35,8 @@ test_packages=(
     desktop-file-utils appstream lintian
     # a headless Wayland compositor with XWayland
     weston xwayland
+    # a shifted wall clock for whole-program tests at a set time of day
+    faketime
 )
 
 install_missing() { # install_missing PACKAGE...

@@ -161,4 +161,5 @@ void ReadSettings(TSettings& settings, bool readMixerLocks) {
     settings.UseEvents = Read("System", "UseEvents").Is("True");
     settings.EventDate =
         settings.UseEvents && settings.CheckOnce ? Read("Common", "EventDate").Entry.Value : "";
+    settings.Notifications = !Read("System", "Notifications").Is("False");
 }

@@ -49,7 +49,8 @@ struct TSettings {
     std::uint16_t EventDelay = 10; // slow ticks
     bool CheckOnce = false;        // once on, stays on
     bool UseEvents = false;
-    std::string EventDate; // read only with UseEvents and CheckOnce
+    std::string EventDate;     // read only with UseEvents and CheckOnce
+    bool Notifications = true; // notices on the desktop for the alerts and the reminders
 };
 
 // Reads "clock.ini" in the current folder into `settings`; the mixer locks only when

@@ -216,6 +216,59 @@ TEST_F(AlarmTest, ActionsStayArmedWhateverTheOutcome) {
     }
 }
 
+// Whatever the alarm does, the desktop shows that it went off; a sound can be stopped from the
+// notice, and a shut-down is announced. Each time it goes off is a notice of its own.
+TEST_F(AlarmTest, EachTimeItGoesOffTheDesktopIsToldWhateverTheAction) {
+    using enum TDesktopNotice::Urgency;
+    const struct {
+        TAlertAction Action;
+        bool OffersStop;
+        std::string Body;
+    } cases[] = {
+        {aaNone, false, ""},
+        {aaWave, true, ""},
+        {aaSpeaker, false, ""},
+        {aaShutdown, false, "The computer is being switched off."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Action));
+        notifier.Notices.clear();
+        TAlarm subject(clock, alerts, host);
+        subject.SetAlarmTime(At(7, 30));
+        subject.SetAlarmAlert(c.Action, "a.wav");
+        SetArmed(subject, true);
+        const struct {
+            int Day;
+            TClockTime Now;
+        } steps[] = {{1, At(7, 29, 59, 90)},  {1, At(7, 30, 0, 20)}, {1, At(7, 30, 0, 50)},
+                     {1, At(23, 59, 59, 90)}, {2, At(0, 0, 0, 20)},  {2, At(7, 29, 59, 90)},
+                     {2, At(7, 30, 0, 20)}};
+        for (const auto& step : steps) {
+            clock.Set(2025, 3, step.Day, step.Now.Hour, step.Now.Minute, step.Now.Second,
+                      step.Now.Hundredth * 10);
+            subject.CheckAlarm(step.Now);
+        }
+        ASSERT_EQ(notifier.Notices.size(), 2u);
+        for (const TDesktopNotice& notice : notifier.Notices) {
+            EXPECT_EQ(notice.Summary, "Alarm 07:30");
+            EXPECT_EQ(notice.Body, c.Body);
+            EXPECT_EQ(notice.Level, Critical);
+            EXPECT_EQ(notice.OffersStop, c.OffersStop);
+        }
+    }
+}
+
+TEST_F(AlarmTest, WithNotificationsOffTheAlarmOnlySounds) {
+    alerts.SetNotifications(false);
+    alarm.SetAlarmTime(At(7, 30));
+    alarm.SetAlarmAlert(aaWave, "a.wav");
+    SetArmed(alarm, true);
+    alarm.CheckAlarm(At(7, 29, 59, 90));
+    alarm.CheckAlarm(At(7, 30, 0, 20));
+    EXPECT_EQ(wave.Played, std::vector<std::string>{"a.wav"});
+    EXPECT_TRUE(notifier.Notices.empty());
+}
+
 TEST_F(AlarmInClockTest, ReadArmsAndDisarmsButNotWhileEditing) {
     app.Colors.AlarmSymbol = 0x0000FF;
     app.readbuttonClick();

@@ -1,12 +1,14 @@
 // A TClock's outside services as stand-ins: a clock the test sets, a window that records, a
 // recording tone service and wave player, a shut-down that only counts, a mixer in memory, a
-// media system with no devices and timers that only fire when a test says so.
+// media system with no devices, timers that only fire when a test says so and a desktop that
+// records its notices.
 #pragma once
 
 #include "app/clock.h"
 #include "media/media_device.h"
 #include "tests/fake_alert_services.h"
 #include "tests/fake_clock.h"
+#include "tests/fake_desktop_notifier.h"
 #include "tests/fake_mixer.h"
 #include "tests/fake_ui_timer.h"
 #include "tests/fake_window_host.h"
@@ -22,8 +24,9 @@ struct ClockServicesFixture {
     CountingShutdown shutdown;
     FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
     MediaSystem media;
+    RecordingNotifier notifier;
 
     TClockServices Services() {
-        return {clock, host, bleep, wave, shutdown, mixer, media, FakeTimer::Make};
+        return {clock, host, bleep, wave, shutdown, mixer, media, FakeTimer::Make, notifier};
     }
 };

@@ -4,6 +4,7 @@
 #include "platform/dynamic_library.h"
 #include "tests/working_folder.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -136,15 +137,23 @@ TEST_F(CompanionDialogs, OptionsCancelWritesNothingAndOkOnlyTheChange) {
         "; keep\r\n[System]\r\nFoo=bar\r\nStayOnTop=True\r\nTaskSpeed=99999\r\n[Mine]\r\na=b\r\n");
 }
 
+// At start: those without a time, and those whose time has passed as missed; the later ones
+// are left for their time.
 TEST_F(CompanionDialogs, EventsRunnerShowsTodaysRemindersOrNothing) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    if ((local.tm_hour == 0 && local.tm_min == 0) || (local.tm_hour == 23 && local.tm_min == 59))
+        GTEST_SKIP() << "the reminders' own minutes";
     EXPECT_FALSE(Run("diaryrun.so", "eventrun", [](QDialog&) {})) << "no file: nothing due";
-    folder.Write("events.txt", "daily|07:30||Stretch\n1999-01-01|||Long ago\ndaily|||Water\n");
+    folder.Write("events.txt", "daily|00:00||Stretch\n1999-01-01|||Long ago\ndaily|||Water\n"
+                               "daily|23:59||Sleep\n");
     EXPECT_TRUE(Run("diaryrun.so", "eventrun", [](QDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>();
         ASSERT_TRUE(list);
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->item(0)->text(), "Water");
-        EXPECT_EQ(list->item(1)->text(), "07:30  Stretch");
+        EXPECT_EQ(list->item(1)->text(), "missed 00:00  Stretch");
         dialog.reject();
     }));
 }

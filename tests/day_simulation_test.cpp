@@ -35,6 +35,23 @@ TEST_F(DaySimulationTest, EventsRunOnTheEleventhSlowTickAndStoreTheDate) {
     EXPECT_TRUE(host.Messages.empty());
 }
 
+// The start run leaves the 10:00 reminder for later; it comes as a notice in its minute, once.
+TEST_F(DaySimulationTest, ATimedReminderIsANoticeAtItsTime) {
+    clock.Set(2025, 3, 1, 9, 59, 0);
+    Tick(96); // 09:59:28.8, the start run
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
+    Tick(103); // 09:59:59.7
+    EXPECT_TRUE(notifier.Notices.empty());
+    Tick(1);
+    ASSERT_EQ(notifier.Notices.size(), 1u);
+    EXPECT_EQ(notifier.Notices[0].Summary, "Reminder 10:00");
+    EXPECT_EQ(notifier.Notices[0].Body, "Team meeting");
+    EXPECT_FALSE(notifier.Notices[0].OffersStop);
+    Tick(400);
+    EXPECT_EQ(notifier.Notices.size(), 1u);
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 600 notices\n");
+}
+
 TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     clock.Set(2025, 3, 1, 9, 5, 0);
     app.Alarm().SetAlarmTime({7, 30, 0, 0});
@@ -86,7 +103,10 @@ TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     EXPECT_EQ(gongs, 48);
     EXPECT_EQ(timerAlerts, 48 * 60 - 2); // from 09:07 on the first day to 09:04 on the third
     EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
+    // The start run once; the 10:00 reminder on each day.
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n"
+                                           "eventrunat 2025-03-01 545 600 notices\n"
+                                           "eventrunat 2025-03-02 -1 600 notices\n");
     EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "01.03.2025");
 }
 

@@ -44,7 +44,9 @@ class RecordingWavePlayer final : public WavePlayer {
 public:
     void PlayNoStop(const std::string& fileName) override { Played.push_back(fileName); }
     bool IsPlaying() const override { return false; }
+    void Stop() override { ++Stops; }
     std::vector<std::string> Played;
+    int Stops = 0;
 };
 
 class CountingShutdown final : public SystemShutdown {

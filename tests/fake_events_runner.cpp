@@ -1,10 +1,34 @@
-// Stands in for the events runner library: each call of its entry adds a line to
-// "eventrun.log" in the current folder, so a test can count the calls.
+// Stands in for the events runner library: each call of an entry adds a line to
+// "eventrun.log" in the current folder, so a test can count the calls. Its one reminder with a
+// time is "Team meeting" at 10:00 every day.
 #include <cstdio>
 
-extern "C" void eventrun() {
+namespace {
+
+constexpr int kMeeting = 10 * 60; // minute of the day
+
+void Log(const char* format, auto... values) {
     if (std::FILE* log = std::fopen("eventrun.log", "a")) {
-        std::fputs("eventrun\n", log);
+        std::fprintf(log, format, values...);
         std::fclose(log);
     }
+}
+
+} // namespace
+
+extern "C" void eventrun() {
+    Log("eventrun\n");
+}
+
+extern "C" int eventnext(int, int, int, int after) {
+    return after < kMeeting ? kMeeting : -1;
+}
+
+extern "C" void eventrunat(int year, int month, int day, int after, int upTo,
+                           void (*shown)(void*, const char*, const char*), void* context,
+                           int showWindow) {
+    Log("eventrunat %04d-%02d-%02d %d %d %s\n", year, month, day, after, upTo,
+        showWindow ? "window" : "notices");
+    if (shown && after < kMeeting && kMeeting <= upTo)
+        shown(context, "10:00", "Team meeting");
 }

@@ -171,6 +171,31 @@ TEST_F(GstWavePlayerTest, FailingOutputLeavesThePlayerReady) {
     }
 }
 
+// A ten-minute sound played in real time: stopping it ends it at once, with no chime after it,
+// and the player plays the next sound as usual.
+TEST_F(GstWavePlayerTest, StopEndsTheSoundPlayingWithoutAChime) {
+    WriteWave(dir / "long.wav", Tone(8000 * 600, 5000));
+    WriteWave(dir / "short.wav", Tone(800, 9000));
+    auto player = OpenLoaded("audioconvert ! audioresample ! "
+                             "audio/x-raw,format=S16LE,rate=8000,channels=1 ! "
+                             "filesink sync=true append=true location=" +
+                             (dir / "out.raw").string());
+    player->Stop(); // nothing playing: nothing to do
+    player->PlayNoStop((dir / "long.wav").string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    player->Stop();
+    WaitUntilIdle(*player);
+    const Samples stopped = Captured();
+    EXPECT_LT(stopped.size(), 8000u * 60) << "played on after the stop";
+    for (std::int16_t sample : stopped)
+        ASSERT_EQ(std::abs(sample), 5000) << "a sound other than the stopped one";
+
+    player->PlayNoStop((dir / "short.wav").string());
+    WaitUntilIdle(*player);
+    const Samples all = Captured();
+    EXPECT_EQ(Samples(all.begin() + std::ptrdiff_t(stopped.size()), all.end()), Tone(800, 9000));
+}
+
 TEST_F(GstWavePlayerTest, ClosingWhilePlayingDoesNotWaitForTheEnd) {
     WriteWave(dir / "long.wav", Tone(8000 * 600, 5000));
     auto player = OpenLoaded("fakesink sync=true");

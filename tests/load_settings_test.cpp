@@ -165,6 +165,35 @@ TEST_F(LoadSettingsTest, EventsRunOnceADayWithCheckOnce) {
     EXPECT_FALSE(app.EditEvents1.Enabled);
 }
 
+// On unless the file says "False"; the alarm goes off as ever either way.
+TEST_F(LoadSettingsTest, NotificationsAreOnUnlessSwitchedOff) {
+    const struct {
+        const char* Ini;
+        std::size_t Notices;
+    } cases[] = {
+        {"", 1},
+        {"[System]\r\nNotifications=True\r\n", 1},
+        {"[System]\r\nNotifications=False\r\n", 0},
+        {"[System]\r\nNotifications=\r\n", 1},
+    };
+    app.Alarm().SetAlarmTime({7, 30, 0, 0});
+    app.Alarm().AlarmReadClick();
+    int day = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ini);
+        clock.Set(2025, 3, day++, 7, 29, 0);
+        Load(c.Ini);
+        app.Alarm().SetAlarmAlert(aaSpeaker, "");
+        notifier.Notices.clear();
+        tones.Calls.clear();
+        app.Alarm().CheckAlarm({7, 29, 0, 0});
+        clock.Set(2025, 3, day - 1, 7, 30, 0);
+        app.Alarm().CheckAlarm({7, 30, 0, 0});
+        EXPECT_EQ(notifier.Notices.size(), c.Notices);
+        EXPECT_FALSE(tones.Calls.empty());
+    }
+}
+
 TEST_F(LoadSettingsTest, MixerLocksMatchVolumeMenuItems) {
     mixer = FakeMixer::WithVolumeControl(0, {{"PCM", "PCM", 100, 100, 0}});
     app.VolumeBar().BuildVolumeMenu(); // "MASTER" in slot 0, "PCM" in slot 1

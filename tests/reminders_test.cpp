@@ -47,6 +47,42 @@ TEST(Reminders, DueOnTheRightDays) {
     }
 }
 
+// Minutes of the day: 09:00 is 540. Only reminders of that day with a time count.
+TEST(Reminders, TimedOnesBetweenMinutesAndTheNextOne) {
+    WorkingFolder folder;
+    folder.Write("events.txt", "daily|||No time\n"
+                               "daily|10:00||Ten\n"
+                               "Tue|09:00||Nine on Tuesdays\n"
+                               "Mon|09:30||Not on Tuesdays\n"
+                               "daily|23:59||Last\n"
+                               "daily|00:00||First\n");
+    RemindersFile file;
+    ASSERT_TRUE(file.Load(LocalFileSystem(), "events.txt"));
+    const TDate tuesday{2026, 12, 15};
+    const auto texts = [&](int after, int upTo) {
+        std::vector<std::string> shown;
+        for (const TReminder& reminder : file.DueBetween(tuesday, after, upTo))
+            shown.push_back(reminder.Text);
+        return shown;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(texts(-1, 0), Texts{"First"});
+    EXPECT_EQ(texts(0, 539), Texts{});
+    EXPECT_EQ(texts(539, 600), (Texts{"Nine on Tuesdays", "Ten"}));
+    EXPECT_EQ(texts(600, 1439), Texts{"Last"});
+    EXPECT_EQ(texts(600, 600), Texts{});
+    // At 10:00 the start lists what has no time and what is due up to 10:00.
+    std::vector<std::string> atStart;
+    for (const TReminder& reminder : file.DueAtStart(tuesday, 600))
+        atStart.push_back(reminder.Text);
+    EXPECT_EQ(atStart, (Texts{"No time", "First", "Nine on Tuesdays", "Ten"}));
+    const struct {
+        int After, Next;
+    } next[] = {{-1, 0}, {0, 540}, {540, 600}, {600, 1439}, {1439, -1}};
+    for (const auto& n : next)
+        EXPECT_EQ(file.NextDueAfter(tuesday, n.After), n.Next) << n.After;
+}
+
 TEST(Reminders, DamagedLinesNeverFallDueAndAreKept) {
     for (const char* line : {"2025-02-29|||not a leap year", "2026-13-01|||", "02-30|||",
                              "mon|||lower case", "daily|7:00||short time", "daily|24:00||",

@@ -156,6 +156,47 @@ TEST_F(StopwatchTimerTest, CountdownRunsOutJustAfterItsSetting) {
     }
 }
 
+// The notice names the countdown as its display shows the setting; a reloading countdown gives
+// one notice for each period.
+TEST_F(StopwatchTimerTest, EachEndOfTheCountdownIsANotice) {
+    const struct {
+        TClockTime Set;
+        bool Reload;
+        TAlertAction Action;
+        std::vector<TClockTime> Ticks;
+        std::string Summary;
+        std::size_t Notices;
+    } cases[] = {
+        {At(0, 5),
+         false,
+         aaWave,
+         {At(14, 5), At(14, 5, 0, 1), At(14, 6)},
+         "Countdown 05:00 ended",
+         1},
+        {At(1, 30), false, aaNone, {At(15, 30, 0, 1)}, "Countdown 01:30:00 ended", 1},
+        {At(0, 1), true, aaSpeaker, {At(14, 1, 0, 1), At(14, 2, 0, 1)}, "Countdown 01:00 ended", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Summary);
+        notifier.Notices.clear();
+        TCountdown subject(clock, alerts, host);
+        subject.SetTimerSet(c.Set);
+        subject.SetTimerAlert(c.Action, "t.wav");
+        if (c.Reload)
+            subject.SetTimerReload();
+        SetClock(At(14, 0));
+        subject.TimerReadClick();
+        for (const TClockTime now : c.Ticks)
+            subject.CheckTimerExpiry(now);
+        ASSERT_EQ(notifier.Notices.size(), c.Notices);
+        for (const TDesktopNotice& notice : notifier.Notices) {
+            EXPECT_EQ(notice.Summary, c.Summary);
+            EXPECT_EQ(notice.Level, TDesktopNotice::Urgency::Normal);
+            EXPECT_EQ(notice.OffersStop, c.Action == aaWave);
+        }
+    }
+}
+
 TEST_F(StopwatchTimerTest, TimerPauseResumeAndReset) {
     countdown.SetTimerSet(At(0, 5));
     Press(At(14, 0), TimerRead);

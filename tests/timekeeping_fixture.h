@@ -4,11 +4,13 @@
 
 #include "tests/fake_alert_services.h"
 #include "tests/fake_clock.h"
+#include "tests/fake_desktop_notifier.h"
 #include "timekeeping/alerts.h"
 #include "timekeeping/bleep_int.h"
 #include "timekeeping/timekeeping_host.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 struct TShownTime {
@@ -28,12 +30,28 @@ public:
         ++EventsRunnerCalls;
         return RunnerPresent;
     }
+    // The reminders of every day are at ReminderMinutes (in order); each showing is recorded.
+    std::optional<int> NextTimedReminder(const TLocalTime&, int after) override {
+        for (int minute : ReminderMinutes)
+            if (minute > after)
+                return minute;
+        return std::nullopt;
+    }
+    void ShowTimedReminders(const TLocalTime& day, int after, int upTo) override {
+        ShownReminders.push_back({day.Day, after, upTo});
+    }
 
     std::vector<bool> AlarmSymbols;
     std::vector<TShownTime> Shown;
     int LabelUpdates = 0;
     int EventsRunnerCalls = 0;
     bool RunnerPresent = false;
+    std::vector<int> ReminderMinutes;
+    struct TShowing {
+        int Day, After, UpTo;
+        friend bool operator==(const TShowing&, const TShowing&) = default;
+    };
+    std::vector<TShowing> ShownReminders;
 };
 
 class TimekeepingTest : public ::testing::Test {
@@ -46,6 +64,7 @@ protected:
     BleepInt bleep{&tones, nullptr, ticks, [] {}};
     RecordingWavePlayer wave;
     CountingShutdown shutdown;
-    TAlerts alerts{wave, bleep, shutdown};
+    RecordingNotifier notifier;
+    TAlerts alerts{wave, bleep, shutdown, notifier};
     RecordingTimekeepingHost host;
 };

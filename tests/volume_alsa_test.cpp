@@ -14,8 +14,9 @@ class VolumeAlsaTest : public PulseMixerTest {
 protected:
     TClockServices Services(Mixer& mixer) {
         TClockServices services = services_.Services();
-        return {services.Clock,    services.Host, services.Bleep, services.Wave,
-                services.Shutdown, mixer,         services.Media, services.MakeTimer};
+        return {services.Clock, services.Host,      services.Bleep,
+                services.Wave,  services.Shutdown,  mixer,
+                services.Media, services.MakeTimer, services.Notifier};
     }
 
     // The first column of the knob on the bar, -1 when there is none.

@@ -98,6 +98,8 @@ void TAlarm::CheckAlarm(TClockTime now, std::int32_t today) {
     }
     if (due && AlarmRangDay_ != dueDay) {
         AlarmRangDay_ = dueDay;
+        alerts_.AnnounceAlert("Alarm " + HoursMinutesText(AlarmTime_), AlarmAction_,
+                              TDesktopNotice::Urgency::Critical);
         alerts_.PerformAlert(AlarmAction_, AlarmWaveFile_, 3);
     }
     AlarmLastTime_ = now;

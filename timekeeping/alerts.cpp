@@ -37,3 +37,16 @@ void TAlerts::PerformAlert(TAlertAction action, const std::string& waveFile, std
         break;
     }
 }
+
+void TAlerts::AnnounceAlert(std::string summary, TAlertAction action,
+                            TDesktopNotice::Urgency level) {
+    TDesktopNotice notice{std::move(summary), {}, level, action == aaWave};
+    if (action == aaShutdown)
+        notice.Body = "The computer is being switched off.";
+    Notify(notice);
+}
+
+void TAlerts::Notify(const TDesktopNotice& notice) {
+    if (notifications_)
+        notifier_.Notify(notice);
+}

@@ -20,6 +20,10 @@ std::uint16_t SubField(int a, int b, int& borrow, int base) {
     return std::uint16_t(diff + borrow * base);
 }
 
+std::string TwoDigits(int value) {
+    return {char('0' + value / 10 % 10), char('0' + value % 10)};
+}
+
 } // namespace
 
 TClockTime ClockTimeOf(const TLocalTime& local) {
@@ -74,4 +78,13 @@ bool ClockTimeLess(TClockTime a, TClockTime b) {
     if (a.Second != b.Second)
         return a.Second < b.Second;
     return a.Hundredth < b.Hundredth;
+}
+
+std::string HoursMinutesText(TClockTime time) {
+    return TwoDigits(time.Hour) + ":" + TwoDigits(time.Minute);
+}
+
+std::string DurationText(TClockTime time) {
+    const std::string minutesSeconds = TwoDigits(time.Minute) + ":" + TwoDigits(time.Second);
+    return time.Hour == 0 ? minutesSeconds : TwoDigits(time.Hour) + ":" + minutesSeconds;
 }

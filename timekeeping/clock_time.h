@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ClockSource;
 struct TLocalTime;
@@ -29,3 +30,8 @@ std::int32_t DayNumber(const TLocalTime& local);
 TClockTime ClockTimeAdd(TClockTime a, TClockTime b);
 TClockTime ClockTimeSub(TClockTime a, TClockTime b);
 bool ClockTimeLess(TClockTime a, TClockTime b);
+// "07:30": the hours and minutes, two digits each.
+std::string HoursMinutesText(TClockTime time);
+// A duration as the countdown shows it: minutes and seconds ("05:00") below an hour, hours,
+// minutes and seconds ("01:30:00") from one hour on.
+std::string DurationText(TClockTime time);

@@ -78,6 +78,8 @@ void TCountdown::CheckTimerExpiry(TClockTime now) {
         TimerStart_ = ClockTimeAdd(TimerStart_, TimerSet_);
     else
         TimerState_ = tsRunOut;
+    alerts_.AnnounceAlert("Countdown " + DurationText(TimerSet_) + " ended", TimerAction_,
+                          TDesktopNotice::Urgency::Normal);
     alerts_.PerformAlert(TimerAction_, TimerWaveFile_, 1);
 }
 

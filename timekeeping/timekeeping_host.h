@@ -2,9 +2,11 @@
 // change their own state and say here what is to be shown; the window draws it.
 #pragma once
 
+#include "platform/clock_source.h"
 #include "timekeeping/clock_time.h"
 
 #include <cstdint>
+#include <optional>
 
 class TimekeepingHost {
 public:
@@ -16,6 +18,12 @@ public:
     virtual void UpdateModeLabels() = 0;
     // Hands over to the events runner library; false when it could not be called.
     virtual bool CallEventsRunner() = 0;
+    // The minute of `day` (hours times 60 plus minutes) of its first reminder with a time
+    // after the minute `after`; nothing when there is none or no events runner.
+    virtual std::optional<int> NextTimedReminder(const TLocalTime& day, int after) = 0;
+    // Has the events runner show the reminders of `day` with a time after the minute `after`
+    // and up to the minute `upTo`, and the desktop's notices for them.
+    virtual void ShowTimedReminders(const TLocalTime& day, int after, int upTo) = 0;
 
 protected:
     ~TimekeepingHost() = default;

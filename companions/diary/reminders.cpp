@@ -125,6 +125,13 @@ bool IsDue(const TReminder& reminder, TDate today) {
     return false;
 }
 
+int ReminderMinute(const TReminder& reminder) {
+    if (!ValidTime(reminder.Time) || reminder.Time.empty())
+        return -1;
+    return *Digits(std::string_view(reminder.Time).substr(0, 2), 2) * 60 +
+           *Digits(std::string_view(reminder.Time).substr(3), 2);
+}
+
 bool RemindersFile::Load(FileSystem& files, const std::string& name) {
     std::optional<std::string> text = ReadTextFile(files, name, kFileLimit + 1);
     readInPart_ = text && text->size() > kFileLimit;
@@ -176,4 +183,26 @@ std::vector<TReminder> RemindersFile::DueOn(TDate today) const {
             due.push_back(std::move(*reminder));
     std::ranges::stable_sort(due, {}, &TReminder::Time);
     return due;
+}
+
+std::vector<TReminder> RemindersFile::DueAtStart(TDate today, int now) const {
+    std::vector<TReminder> due = DueOn(today);
+    std::erase_if(due, [now](const TReminder& reminder) { return ReminderMinute(reminder) > now; });
+    return due;
+}
+
+std::vector<TReminder> RemindersFile::DueBetween(TDate today, int after, int upTo) const {
+    std::vector<TReminder> due = DueOn(today);
+    std::erase_if(due, [after, upTo](const TReminder& reminder) {
+        const int minute = ReminderMinute(reminder);
+        return minute < 0 || minute <= after || minute > upTo;
+    });
+    return due;
+}
+
+int RemindersFile::NextDueAfter(TDate today, int after) const {
+    for (const TReminder& reminder : DueOn(today))
+        if (ReminderMinute(reminder) > after)
+            return ReminderMinute(reminder);
+    return -1;
 }

@@ -34,6 +34,8 @@ std::optional<TReminder> ParseReminder(std::string_view line);
 // line break anywhere, a "|" in the sound file).
 std::optional<std::string> FormatReminder(const TReminder& reminder);
 bool IsDue(const TReminder& reminder, TDate today);
+// The minute of the day (hours times 60 plus minutes) of a reminder's time; -1 without one.
+int ReminderMinute(const TReminder& reminder);
 
 class RemindersFile {
 public:
@@ -55,6 +57,13 @@ public:
 
     // The reminders due on that day, by time (those without a time first), then file order.
     std::vector<TReminder> DueOn(TDate today) const;
+    // What the start lists: those due that day without a time or with a time up to the minute
+    // `now`, by time.
+    std::vector<TReminder> DueAtStart(TDate today, int now) const;
+    // Those of them with a time after the minute `after` and up to the minute `upTo`.
+    std::vector<TReminder> DueBetween(TDate today, int after, int upTo) const;
+    // The minute of the first of them with a time after the minute `after`; -1 when none.
+    int NextDueAfter(TDate today, int after) const;
 
 private:
     std::vector<std::string> lines_;

@@ -11,15 +11,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-RemindersWindow::RemindersWindow(const std::vector<TReminder>& due, QWidget* parent)
+RemindersWindow::RemindersWindow(const std::vector<TReminder>& due, int missedBefore,
+                                 QWidget* parent)
     : QDialog(parent), soundTimer_(new QTimer(this)) {
     setWindowTitle(tr("Chronella Reminders"));
     auto* list = new QListWidget;
     for (const TReminder& reminder : due) {
         const QString text = QString::fromUtf8(reminder.Text);
-        list->addItem(reminder.Time.empty() ? text
-                                            : QString::fromLatin1(reminder.Time) + "  " + text);
-        if (!reminder.Sound.empty())
+        const int minute = ReminderMinute(reminder);
+        const bool missed = minute >= 0 && minute < missedBefore;
+        const QString time = QString::fromLatin1(reminder.Time) + "  ";
+        list->addItem(minute < 0 ? text : missed ? tr("missed") + " " + time + text : time + text);
+        if (!reminder.Sound.empty() && !missed)
             sounds_.insert(sounds_.begin(), reminder.Sound);
     }
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close);

@@ -1,4 +1,5 @@
 // The events runner's window: today's reminders, their sounds played one after the other.
+// Reminders whose time is before the minute `missedBefore` are listed as missed, without sound.
 #pragma once
 
 #include "companions/diary/reminders.h"
@@ -14,7 +15,8 @@ class WavePlayer;
 
 class RemindersWindow : public QDialog {
 public:
-    explicit RemindersWindow(const std::vector<TReminder>& due, QWidget* parent = nullptr);
+    explicit RemindersWindow(const std::vector<TReminder>& due, int missedBefore = -1,
+                             QWidget* parent = nullptr);
     ~RemindersWindow() override;
 
 private:

@@ -309,6 +309,7 @@ QWidget* OptionsDialog::SystemPage() {
     delayRow->addWidget(when);
     delayRow->addStretch();
     AddRow(form, tr("&Wait before the events"), Page(delayRow));
+    form->addRow(Switch("System", "Notifications", tr("Show &notifications on the desktop")));
     return Page(form);
 }
 

@@ -49,6 +49,7 @@ constexpr TOptionKey kKeys[] = {
     {"System", "EventDelay", "10", nullptr},
     {"System", "CheckOnce", "False", nullptr, kTrue},
     {"System", "UseEvents", "False", nullptr, kTrue},
+    {"System", "Notifications", "True", nullptr, kTrue},
     {"System", "StartWith", "None", nullptr, kStartModes},
     {"Common", "Alarm", "0", "0"},
     {"Common", "Timer", "0", "0"},

@@ -1,0 +1,182 @@
+#include "platform/desktop_notifier.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+namespace {
+
+// Each test runs its own dbus-daemon with a stand-in notification server; the desktop's own
+// session bus is never used.
+class DesktopNotifierTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "desktop_notifier_test";
+        static char* argv[] = {name, nullptr};
+        app = new QCoreApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete app;
+        app = nullptr;
+    }
+
+    void SetUp() override {
+        bus.start("dbus-daemon",
+                  {"--session", "--nofork", "--print-address",
+                   "--address=unix:tmpdir=" +
+                       QString::fromStdString(std::filesystem::temp_directory_path().string())});
+        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
+        address = bus.readLine().trimmed().toStdString();
+        ASSERT_TRUE(address.starts_with("unix:")) << address;
+    }
+    void TearDown() override {
+        for (QProcess* process : {&server, &bus}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    void StartServer(const char* markup) {
+        server.start(FAKE_NOTIFICATION_SERVER, {QString::fromStdString(address), markup});
+        ASSERT_TRUE(server.waitForReadyRead(10000)) << "notification server did not start";
+        ASSERT_EQ(server.readLine().trimmed(), "ready");
+    }
+    std::unique_ptr<DesktopNotifier> Open() {
+        return OpenDesktopNotifier({[this] { ++stops; }, [this] { ++activations; }}, address);
+    }
+    // Runs the event loop until `done` holds, for ten seconds at most.
+    static bool RunEventsUntil(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        return done();
+    }
+    // The server's next line, the event loop running meanwhile.
+    std::string NextCall() {
+        RunEventsUntil([this] {
+            server.waitForReadyRead(10);
+            return server.canReadLine();
+        });
+        return server.readLine().trimmed().toStdString();
+    }
+    void Tell(const char* line) {
+        server.write(line);
+        server.waitForBytesWritten();
+    }
+
+    static QCoreApplication* app;
+    QProcess bus;
+    QProcess server;
+    std::string address;
+    int stops = 0;
+    int activations = 0;
+};
+
+QCoreApplication* DesktopNotifierTest::app = nullptr;
+
+TEST_F(DesktopNotifierTest, EachNoticeIsOneNotifyWithItsTextsUrgencyAndActions) {
+    struct Case {
+        const char* Server;
+        const char* ReminderBody; // as the server receives it
+    };
+    for (const Case& c : {Case{"markup", "&lt;b&gt;Tea&lt;/b&gt; &amp; cake"},
+                          Case{"plain", "<b>Tea</b> & cake"}}) {
+        SCOPED_TRACE(c.Server);
+        StartServer(c.Server);
+        auto notifier = Open();
+        const TDesktopNotice alarm{"Alarm 07:30", "", TDesktopNotice::Urgency::Critical, true};
+        notifier->Notify(alarm);
+        notifier->Notify(
+            {"Reminder 09:00", "<b>Tea</b> & cake", TDesktopNotice::Urgency::Normal, false});
+        notifier->Notify(alarm); // the next day's alarm replaces nothing
+        const std::string fixed = "Notify app=Chronella replaces=0 icon=chronella ";
+        EXPECT_EQ(NextCall(), fixed + "summary=Alarm 07:30 body= "
+                                      "actions=default,Show the clock,stop,Stop urgency=2 "
+                                      "timeout=0");
+        EXPECT_EQ(NextCall(), fixed + "summary=Reminder 09:00 body=" + c.ReminderBody +
+                                  " actions=default,Show the clock urgency=1 timeout=0");
+        EXPECT_EQ(NextCall(), fixed + "summary=Alarm 07:30 body= "
+                                      "actions=default,Show the clock,stop,Stop urgency=2 "
+                                      "timeout=0");
+        notifier.reset();
+        server.kill();
+        server.waitForFinished();
+    }
+}
+
+TEST_F(DesktopNotifierTest, ActionsCountOnlyOnThisProgramsNoticesWhileTheyAreShown) {
+    StartServer("markup");
+    auto notifier = Open();
+    notifier->Notify({"Alarm 07:30", "", TDesktopNotice::Urgency::Critical, true});
+    ASSERT_TRUE(NextCall().starts_with("Notify")); // id 1
+    Tell("invoke 1 stop\n");
+    ASSERT_TRUE(RunEventsUntil([this] { return stops == 1; }));
+    Tell("invoke 7 stop\n"); // another program's notice
+    Tell("invoke 1 default\n");
+    ASSERT_TRUE(RunEventsUntil([this] { return activations == 1; }));
+    EXPECT_EQ(stops, 1);
+
+    Tell("close 1\n");
+    Tell("invoke 1 stop\n"); // closed: no longer this program's
+    notifier->Notify({"Countdown 05:00 ended", "", TDesktopNotice::Urgency::Normal, false});
+    ASSERT_TRUE(NextCall().starts_with("Notify")); // id 2
+    Tell("invoke 2 default\n");
+    ASSERT_TRUE(RunEventsUntil([this] { return activations == 2; }));
+    EXPECT_EQ(stops, 1);
+}
+
+// No bus at the given address, and no session bus at all: the notice is dropped at once and
+// nothing is printed.
+TEST_F(DesktopNotifierTest, WithoutABusNothingIsShownOrPrinted) {
+    const std::string folder = std::filesystem::temp_directory_path() / "chronella-no-bus";
+    std::filesystem::create_directories(folder);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    for (const std::optional<std::string>& noBus :
+         {std::optional<std::string>("unix:path=" + folder + "/bus"),
+          std::optional<std::string>()}) {
+        auto notifier = OpenDesktopNotifier({}, noBus);
+        notifier->Notify({"Alarm 07:30", "", TDesktopNotice::Urgency::Critical, true});
+        notifier->Notify({"Alarm 07:30", "", TDesktopNotice::Urgency::Critical, true});
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(NoticeBodyTextTest, MarkupIsEscapedAndLongTextsAreCut) {
+    const std::string clef = "\xF0\x9D\x84\x9E"; // one character, two UTF-16 units
+    const std::string ellipsis = "\xE2\x80\xA6";
+    struct Case {
+        std::string Text;
+        bool Markup;
+        std::string Sent;
+    } cases[] = {
+        {"<b>bold</b> & \"quoted\"", true, "&lt;b&gt;bold&lt;/b&gt; &amp; &quot;quoted&quot;"},
+        {"<b>bold</b> & more", false, "<b>bold</b> & more"},
+        {std::string(200, 'x'), true, std::string(200, 'x')},
+        {std::string(201, 'x'), true, std::string(199, 'x') + ellipsis},
+        {std::string(300, '&'), true,
+         [] {
+             std::string escaped;
+             for (int i = 0; i < 199; ++i)
+                 escaped += "&amp;";
+             return escaped;
+         }() +
+             ellipsis},
+        // The cut falls inside the clef: the whole character goes.
+        {std::string(198, 'x') + clef + "yy", true, std::string(198, 'x') + ellipsis},
+        {"caf\xE9", true, "caf\xEF\xBF\xBD"}, // not UTF-8: replaced
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoticeBodyText(c.Text, c.Markup), c.Sent) << c.Text.substr(0, 40);
+}
+
+} // namespace

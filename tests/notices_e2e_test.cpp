@@ -1,0 +1,79 @@
+// The real program on a private session bus with a stand-in notification server, its wall
+// clock shifted to just before a reminder's time.
+#include "tests/running_clock.h"
+
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+
+namespace {
+
+constexpr int kStartSecondsBeforeTen = 25; // the program starts at 09:59:35
+
+class NoticesE2eTest : public RunningClock {
+protected:
+    void BeforeStart() override {
+        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address",
+                                  "--address=unix:tmpdir=" + dir.path()});
+        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
+        const QString address = QString::fromLatin1(bus.readLine().trimmed());
+        server.start(FAKE_NOTIFICATION_SERVER, {address, "markup"});
+        ASSERT_TRUE(server.waitForReadyRead(10000)) << "notification server did not start";
+        ASSERT_EQ(server.readLine().trimmed(), "ready");
+
+        Write("clock.ini", "[System]\r\nUseEvents=True\r\nEventDelay=0\r\n");
+        Write("events.txt", "daily|10:00||Team <b>meeting</b>\n");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        environment.insert("LD_PRELOAD", FAKETIME_LIBRARY);
+        environment.insert("FAKETIME", "@2026-12-15 09:59:35");
+        // Only the wall clock moves; the timers keep to the real monotonic clock.
+        environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+        chronella.setProcessEnvironment(environment);
+        sinceStart.start();
+    }
+    void TearDown() override {
+        RunningClock::TearDown();
+        for (QProcess* process : {&server, &bus}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    void Write(const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // The server's next line, within `seconds`.
+    QString NextNotify(int seconds) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!server.canReadLine() && waited.elapsed() < seconds * 1000)
+            server.waitForReadyRead(100);
+        return QString::fromUtf8(server.readLine().trimmed());
+    }
+    QStringList ReminderWindows() const {
+        const QString found =
+            RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Chronella Reminders$"});
+        return found.isEmpty() ? QStringList() : found.split('\n');
+    }
+
+    QProcess bus;
+    QProcess server;
+    QElapsedTimer sinceStart;
+};
+
+// Nothing is due at start. The 10:00 reminder is a notice in its minute, its markup shown as
+// text, and shows in a window.
+TEST_F(NoticesE2eTest, AReminderIsANoticeAtItsTime) {
+    const QString notice = NextNotify(60);
+    EXPECT_GE(sinceStart.elapsed(), kStartSecondsBeforeTen * 1000) << "shown before its time";
+    EXPECT_EQ(notice, "Notify app=Chronella replaces=0 icon=chronella summary=Reminder 10:00 "
+                      "body=Team &lt;b&gt;meeting&lt;/b&gt; actions=default,Show the clock "
+                      "urgency=1 timeout=0");
+    EXPECT_TRUE(Eventually([this] { return ReminderWindows().size() == 1; }, 20))
+        << "no window at 10:00";
+    EXPECT_EQ(NextNotify(3), "") << "one notice only";
+}
+
+} // namespace

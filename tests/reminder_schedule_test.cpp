@@ -1,0 +1,69 @@
+#include "tests/timekeeping_fixture.h"
+#include "timekeeping/reminder_schedule.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using TShowing = RecordingTimekeepingHost::TShowing;
+
+class ReminderScheduleTest : public TimekeepingTest {
+protected:
+    ReminderScheduleTest() { host.ReminderMinutes = {9 * 60, 10 * 60, 10 * 60 + 30}; }
+
+    // Ticks every 300 ms from the time given (day, hours, minutes, seconds) for `seconds`.
+    void TickFrom(int day, int hour, int minute, int second, int seconds) {
+        clock.Set(2025, 3, day, hour, minute, second);
+        for (int ms = 0; ms <= seconds * 1000; ms += 300) {
+            schedule.CheckReminders(ClockTimeNow(clock));
+            clock.Advance(300);
+        }
+    }
+
+    TReminderSchedule schedule{clock, host};
+};
+
+TEST_F(ReminderScheduleTest, EachReminderIsShownInItsMinuteOnceADay) {
+    clock.Set(2025, 3, 1, 9, 59, 30);
+    schedule.Start(); // those up to 09:59 are the start's
+    TickFrom(1, 9, 59, 30, 29);
+    EXPECT_TRUE(host.ShownReminders.empty()) << "before its time";
+    TickFrom(1, 9, 59, 59, 60);
+    EXPECT_EQ(host.ShownReminders, (std::vector<TShowing>{{1, 599, 600}}));
+    // Minutes later, past midnight, and at 10:00 again the next day.
+    TickFrom(1, 10, 29, 50, 20);
+    TickFrom(1, 23, 59, 59, 2);
+    TickFrom(2, 9, 0, 0, 1);
+    TickFrom(2, 10, 0, 0, 1);
+    EXPECT_EQ(host.ShownReminders,
+              (std::vector<TShowing>{{1, 599, 600}, {1, 600, 630}, {2, -1, 540}, {2, 540, 600}}));
+}
+
+// The hour that repeats when summer time ends shows nothing again; a clock that slept over
+// reminders shows them together when it wakes.
+TEST_F(ReminderScheduleTest, ClockSetBackShowsNothingTwiceAndAGapIsCaughtUp) {
+    clock.Set(2025, 3, 1, 8, 0, 0);
+    schedule.Start();
+    TickFrom(1, 10, 35, 0, 1);
+    EXPECT_EQ(host.ShownReminders, (std::vector<TShowing>{{1, 480, 635}}));
+    TickFrom(1, 9, 35, 0, 1);
+    TickFrom(1, 10, 0, 0, 1);
+    TickFrom(1, 10, 35, 0, 1);
+    EXPECT_EQ(host.ShownReminders.size(), 1u);
+}
+
+TEST_F(ReminderScheduleTest, NothingBeforeTheStartAndAnEditedFileIsAskedAgain) {
+    TickFrom(1, 9, 0, 0, 1);
+    EXPECT_TRUE(host.ShownReminders.empty()) << "not started";
+    clock.Set(2025, 3, 1, 9, 5, 0);
+    schedule.Start();
+    EXPECT_EQ(schedule.NextMinute(), 600);
+    host.ReminderMinutes = {9 * 60 + 7};
+    schedule.Reschedule();
+    TickFrom(1, 9, 7, 0, 1);
+    EXPECT_EQ(host.ShownReminders, (std::vector<TShowing>{{1, 545, 547}}));
+    EXPECT_EQ(schedule.NextMinute(), TReminderSchedule::kNone);
+}
+
+} // namespace
