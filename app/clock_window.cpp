@@ -134,7 +134,9 @@ void ClockWindow::timerEvent(QTimerEvent* event) {
 
 void ClockWindow::Tick() {
     clock_.Timer1Timer();
-    Present();
+    // The players change only in handlers and on the slow tick, which has just run when its
+    // countdown starts again.
+    Present(clock_.SlowTickCountdown == 8);
 }
 
 void ClockWindow::RepaintAll() {
@@ -152,6 +154,11 @@ std::optional<std::string> ClockWindow::ExecuteMacro(const std::vector<std::stri
             Present();
         });
     return error;
+}
+
+void ClockWindow::Run(const std::function<void(TClock&)>& handler) {
+    handler(clock_);
+    Present();
 }
 
 void ClockWindow::RepaintSurfaces() {
@@ -174,7 +181,9 @@ void ClockWindow::DrawPanelBorder() {
     painter.drawLine(kWindowWidth - 1, 1, kWindowWidth - 1, kWindowHeight - 1);
 }
 
-void ClockWindow::Present() {
+void ClockWindow::Present(bool playersMayHaveChanged) {
+    if (playersMayHaveChanged && playersWatcher_)
+        playersWatcher_();
     const QRegion drawn = CopyDrawnSurfaces();
     if (drawn.isEmpty())
         return;
@@ -314,7 +323,7 @@ void ClockWindow::Dispatch(QMouseEvent* event, MouseAction action) {
             clock_.volumeMouseUp(button, barX, barY);
         break;
     }
-    Present();
+    Present(action != MouseAction::Move);
 }
 
 void ClockWindow::EndMouseHold() {

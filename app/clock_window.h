@@ -6,6 +6,7 @@
 #include "platform/window_host.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     // returned for the client's answer and shown in the message box once the answer is on its
     // way, so the box never holds a waiting client.
     std::optional<std::string> ExecuteMacro(const std::vector<std::string>& lines);
+    // Runs a handler of the clock for the desktop's controls, and shows what it drew.
+    void Run(const std::function<void(TClock&)>& handler);
+    // Called after the clock ran a handler or followed its players on the slow tick.
+    void WatchPlayers(std::function<void()> watcher) { playersWatcher_ = std::move(watcher); }
 
     // WindowHost
     void Terminate(int exitCode) override;
@@ -75,7 +80,8 @@ private:
     void Tick();
     // Copies the surfaces that were drawn on since the last call into the panel and shows the
     // pixels that changed.
-    void Present();
+    // `playersMayHaveChanged`: tells the players' watcher too.
+    void Present(bool playersMayHaveChanged = true);
     // Copies the surfaces drawn on since the last call into the panel; returns the areas whose
     // pixels changed.
     QRegion CopyDrawnSurfaces();
@@ -99,4 +105,5 @@ private:
     QRegion presented_;          // what the clock drew and asked to show since the last paint
     Area captured_ = Area::Face; // where the held mouse button went down
     bool buttonHeld_ = false;
+    std::function<void()> playersWatcher_;
 };

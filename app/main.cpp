@@ -1,6 +1,7 @@
 // Chronella: builds the application, wires the clock to the desktop's services and shows the
 // window.
 #include "app/clock_window.h"
+#include "app/mpris_service.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
 #include "audio/wave_player.h"
@@ -123,6 +124,10 @@ int main(int argc, char* argv[]) {
         controlError);
     if (!control)
         std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
+    // The desktop's media keys and sound menu reach the players; without a session bus they
+    // simply do not.
+    MprisService mpris(window, QDBusConnection::sessionBus());
+    mpris.Register();
     CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     // The files given play once the loop runs, as they would when handed over by remote control.

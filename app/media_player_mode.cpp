@@ -34,6 +34,7 @@ void TClock::PrepareMediaPlayerMode() {
 
 void TClock::EnterMediaPlayerMode() {
     CurrentMode = cmMediaPlayer;
+    LastPlayerMode_ = cmMediaPlayer;
     CheckModeMenuItem(cmMediaPlayer);
 }
 

@@ -32,6 +32,8 @@ test_packages=(
     twm
     # the desktop file's validator
     desktop-file-utils
+    # the desktop's media controls, driven as a desktop does
+    playerctl libglib2.0-bin
 )
 
 install_missing() { # install_missing PACKAGE...
