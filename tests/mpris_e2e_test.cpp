@@ -85,8 +85,12 @@ protected:
                                      args);
     }
     qint64 Position() const { return Ctl({"metadata", "--format", "{{position}}"}).toLongLong(); }
+    // One value of the item's metadata; an object path comes quoted, and is taken out.
     QString Metadata(const QString& key) const {
-        return Ctl({"metadata", "--format", "{{" + key + "}}"});
+        QString value = Ctl({"metadata", "--format", "{{" + key + "}}"});
+        if (value.size() >= 2 && value.startsWith('\'') && value.endsWith('\''))
+            value = value.mid(1, value.size() - 2);
+        return value;
     }
 
     // What the bus has carried so far, and the values of one property in its change signals.
@@ -171,18 +175,30 @@ TEST_F(DesktopControlsOfAList, TheButtonsStatusAndItemOfTheList) {
         Call("org.mpris.MediaPlayer2.Player.SetPosition", {"'" + firstId + "'", "int64 20000000"})
             .Ok);
     EXPECT_TRUE(Eventually([&] { return Position() >= 20'000'000; }));
-    EXPECT_TRUE(Hears(300));
+    EXPECT_TRUE(Eventually([&] { return Hears(300); })) << "plays on from there";
     EXPECT_TRUE(Eventually([&] { return Signals().contains("member=Seeked"); }));
 
-    Ctl({"next"});
+    // Near its end: the list goes on by itself, and the desktop is told of the new item.
+    EXPECT_TRUE(
+        Call("org.mpris.MediaPlayer2.Player.SetPosition", {"'" + firstId + "'", "int64 28500000"})
+            .Ok);
     EXPECT_TRUE(Eventually([&] { return Hears(500); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Announced("xesam:title").endsWith("b.wav"); }));
     EXPECT_EQ(Metadata("xesam:title"), "b.wav");
     EXPECT_NE(Metadata("mpris:trackid"), firstId);
+
+    Ctl({"next"});
+    EXPECT_TRUE(Eventually([&] { return Hears(700); }, 15));
+    EXPECT_EQ(Metadata("xesam:title"), "c.wav");
+    Ctl({"previous"});
     Ctl({"previous"});
     EXPECT_TRUE(Eventually([&] { return Hears(300); }, 15));
     EXPECT_EQ(Metadata("mpris:trackid"), firstId) << "the same item, the same id";
     Ctl({"previous"});
     EXPECT_TRUE(Eventually([&] { return Hears(700); }, 15)) << "from the first to the last";
+    EXPECT_EQ(Announced("xesam:title"),
+              QStringList({"a.wav", "b.wav", "c.wav", "b.wav", "a.wav", "c.wav"}))
+        << "each item announced once";
 
     Ctl({"stop"});
     EXPECT_TRUE(Eventually([&] { return Silent(); }, 10));
