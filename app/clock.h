@@ -268,6 +268,7 @@ private:
     std::int64_t DiscLength();
     bool SeekDiscTrack(std::uint8_t track, std::int64_t position, bool paused);
     bool SeekFile(std::int64_t position, bool paused);
+    void KeepClockModeDisplay();
     // A media file's position and length in milliseconds, the time format kept as it was.
     std::uint32_t FileMilliseconds(bool length);
 

@@ -253,12 +253,20 @@ void TClock::DesktopStop() {
     }
 }
 
+// The disc's next and previous show its position; behind a clock mode, the mode's display is
+// drawn again over it.
+void TClock::KeepClockModeDisplay() {
+    if (CurrentMode != cmCDPlayer)
+        UpdateModeLabels();
+}
+
 void TClock::DesktopNext() {
     switch (DesktopSource()) {
     case TDesktopSource::None:
         break;
     case TDesktopSource::CD:
         cd_.nextbuttonClick();
+        KeepClockModeDisplay();
         break;
     case TDesktopSource::Media:
         ReportingErrors([this] { media_.nextbuttonClick(); });
@@ -272,6 +280,7 @@ void TClock::DesktopPrevious() {
         break;
     case TDesktopSource::CD:
         cd_.prevbuttonClick();
+        KeepClockModeDisplay();
         break;
     case TDesktopSource::Media:
         // Behind a clock mode the button is not on screen; the list going on there steps back

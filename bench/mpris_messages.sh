@@ -20,7 +20,8 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "$0")/playback_cost.sh"
 start_sound_server
-trap cleanup EXIT # the sound server's own trap ends only the server
+pids+=($!)         # the sound server, which cleanup ends with the rest
+trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
@@ -38,7 +39,7 @@ name=org.mpris.MediaPlayer2.chronella
 owner=
 for _ in $(seq 300); do
     owner=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.GetNameOwner string:$name 2>/dev/null | awk -F'"' '/string/ { print $2 }')
+        org.freedesktop.DBus.GetNameOwner string:$name 2>/dev/null | awk -F'"' '/string/ { print $2 }' || true)
     [ -n "$owner" ] && break
     sleep 0.1
 done
