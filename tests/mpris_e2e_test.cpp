@@ -297,7 +297,7 @@ TEST_F(DesktopControlsOfADisc, TheButtonsStatusAndItemOfTheDiscInItsModeAndBehin
                      {"'" + Metadata("mpris:trackid") + "'", "int64 20000000"})
                     .Ok);
     EXPECT_TRUE(Eventually([&] { return Position() >= 20'000'000; }));
-    EXPECT_TRUE(Hears(Hertz(3)));
+    EXPECT_TRUE(Eventually([&] { return Hears(Hertz(3)); })) << "plays on from there";
 
     // Behind the Alarm mode the disc plays on, and the keys still reach it.
     ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Down", "Return"}));
