@@ -79,8 +79,8 @@ private:
 
     void Tick();
     // Copies the surfaces that were drawn on since the last call into the panel and shows the
-    // pixels that changed.
-    // `playersMayHaveChanged`: tells the players' watcher too.
+    // pixels that changed; first tells the players' watcher, unless the players cannot have
+    // changed (a mouse move, a tick without the slow tick).
     void Present(bool playersMayHaveChanged = true);
     // Copies the surfaces drawn on since the last call into the panel; returns the areas whose
     // pixels changed.
