@@ -178,11 +178,12 @@ TEST_F(DesktopControlsOfAList, TheButtonsStatusAndItemOfTheList) {
     EXPECT_TRUE(Eventually([&] { return Hears(300); })) << "plays on from there";
     EXPECT_TRUE(Eventually([&] { return Signals().contains("member=Seeked"); }));
 
-    // Near its end: the list goes on by itself, and the desktop is told of the new item.
+    // Near its end (further from it than the sound server's buffer holds): the list goes on by
+    // itself, and the desktop is told of the new item.
     EXPECT_TRUE(
-        Call("org.mpris.MediaPlayer2.Player.SetPosition", {"'" + firstId + "'", "int64 28500000"})
+        Call("org.mpris.MediaPlayer2.Player.SetPosition", {"'" + firstId + "'", "int64 24000000"})
             .Ok);
-    EXPECT_TRUE(Eventually([&] { return Hears(500); }, 15));
+    EXPECT_TRUE(Eventually([&] { return Hears(500); }, 20));
     EXPECT_TRUE(Eventually([&] { return Announced("xesam:title").endsWith("b.wav"); }));
     EXPECT_EQ(Metadata("xesam:title"), "b.wav");
     EXPECT_NE(Metadata("mpris:trackid"), firstId);
