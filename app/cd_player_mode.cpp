@@ -27,6 +27,7 @@ void TClock::DisableCDPlayerItem() {
 void TClock::EnterCDPlayerMode() {
     CheckModeMenuItem(cmCDPlayer);
     CurrentMode = cmCDPlayer;
+    LastPlayerMode_ = cmCDPlayer;
     UpdateModeLabels();
     UpdateShutdownSymbol();
 }

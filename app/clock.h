@@ -5,6 +5,7 @@
 // front end forwards events to it and presents the components' surfaces.
 #pragma once
 
+#include "app/player_item.h"
 #include "display/button_bar.h"
 #include "display/face.h"
 #include "display/secondary_display.h"
@@ -225,6 +226,29 @@ public:
     // the error that ended it.
     std::optional<std::string> controlExecuteMacro(const std::vector<std::string>& lines);
 
+    // ---- The desktop's media controls (app/desktop_player.cpp) ----
+    // They act as the player buttons do on the player in play: the disc's or the list's, in its
+    // mode or playing behind a clock mode. With none playing in a clock mode there is no item,
+    // and play starts the player used last.
+    TPlayerStatus DesktopStatus();
+    // Which item is in play, as a number that changes when it does (0 for none); reads no file.
+    std::uint64_t DesktopItemKey() const;
+    // The item in play described, its tags read; an empty Id when there is none.
+    TPlayerItem DesktopItem();
+    // Microseconds into the item in play; 0 when stopped.
+    std::int64_t DesktopPosition();
+    bool DesktopCanSeek();
+    bool DesktopHasPlayer() const;
+    void DesktopPlay();
+    void DesktopPause();
+    void DesktopPlayPause();
+    void DesktopStop();
+    void DesktopNext();
+    void DesktopPrevious();
+    // Plays on from this many microseconds into the item, paused when it was; false, and
+    // nothing done, where the item cannot seek or the position lies outside it.
+    bool DesktopSeek(std::int64_t position);
+
 private:
     // The bar's buttons, to the handlers of the set.
     void ButtonClick(std::uint8_t buttonSet, std::uint8_t index) override;
@@ -251,6 +275,18 @@ private:
     // The events runner's entry for the reminders with a time; false when it cannot be called.
     bool RunTimedReminders(const TLocalTime& day, int after, int upTo,
                            void (*shown)(void*, const char*, const char*), bool showWindow);
+    // The desktop's controls: which player they act on, and its parts (app/desktop_player.cpp).
+    enum class TDesktopSource : std::uint8_t { None, CD, Media };
+    TDesktopSource DesktopSource() const;
+    // The disc track the player in play is on: the CD player's, or a track entry of the list.
+    std::uint8_t DesktopDiscTrack() const;
+    std::int64_t DiscTrackLength(std::uint8_t track);
+    std::int64_t DiscLength();
+    bool SeekDiscTrack(std::uint8_t track, std::int64_t position, bool paused);
+    bool SeekFile(std::int64_t position, bool paused);
+    void KeepClockModeDisplay();
+    // A media file's position and length in milliseconds, the time format kept as it was.
+    std::uint32_t FileMilliseconds(bool length);
 
     TClockServices services_;
     TFace face_{Colors};
@@ -275,4 +311,6 @@ private:
     TCDPlayer cd_{services_.Media, player_, random_, *this};
     TMPEGPlayer mpeg_{services_.MakeTimer}; // MP3 and MP2 files
     TPlaylistPlayer media_{player_, mpeg_, random_, *this};
+    // The player mode entered last: the desktop's play starts it when nothing plays.
+    TClockMode LastPlayerMode_ = cmMediaPlayer;
 };

@@ -131,7 +131,9 @@ void ClockWindow::Tick() {
     ticking_ = true;
     clock_.Timer1Timer();
     ticking_ = false;
-    Present();
+    // The players change only in handlers and on the slow tick, which has just run when its
+    // countdown starts again.
+    Present(clock_.SlowTickCountdown == 8);
 }
 
 void ClockWindow::RepaintAll() {
@@ -160,6 +162,11 @@ void ClockWindow::BringUp() {
     }
 }
 
+void ClockWindow::Run(const std::function<void(TClock&)>& handler) {
+    handler(clock_);
+    Present();
+}
+
 void ClockWindow::RepaintSurfaces() {
     DrawPanelBorder();
     for (const Surface& surface : surfaces_)
@@ -180,7 +187,9 @@ void ClockWindow::DrawPanelBorder() {
     painter.drawLine(kWindowWidth - 1, 1, kWindowWidth - 1, kWindowHeight - 1);
 }
 
-void ClockWindow::Present() {
+void ClockWindow::Present(bool playersMayHaveChanged) {
+    if (playersMayHaveChanged && playersWatcher_)
+        playersWatcher_();
     const QRegion drawn = CopyDrawnSurfaces();
     if (drawn.isEmpty())
         return;
@@ -326,7 +335,7 @@ void ClockWindow::Dispatch(QMouseEvent* event, MouseAction action) {
             clock_.volumeMouseUp(button, barX, barY);
         break;
     }
-    Present();
+    Present(action != MouseAction::Move);
 }
 
 void ClockWindow::EndMouseHold() {

@@ -5,6 +5,7 @@
 #include "app/open_display.h"
 #include "app/program_icon.h"
 #include "app/qt_platform_choice.h"
+#include "app/mpris_service.h"
 #include "app/termination_signals.h"
 #include "audio/alsa_mixer.h"
 #include "audio/wave_player.h"
@@ -153,6 +154,10 @@ int main(int argc, char* argv[]) {
         else
             std::fprintf(stderr, "chronella: no remote control: %s\n", controlError.c_str());
     }
+    // The desktop's media keys and sound menu reach the players; without a session bus they
+    // simply do not.
+    MprisService mpris(window, QDBusConnection::sessionBus());
+    mpris.Register();
     CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
     // The files given play once the loop runs, as they would when handed over by remote control.

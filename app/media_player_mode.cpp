@@ -36,6 +36,7 @@ void TClock::PrepareMediaPlayerMode() {
 
 void TClock::EnterMediaPlayerMode() {
     CurrentMode = cmMediaPlayer;
+    LastPlayerMode_ = cmMediaPlayer;
     CheckModeMenuItem(cmMediaPlayer);
 }
 

@@ -5,6 +5,8 @@
 # per second, proportional memory (PSS) and the time from start to its first mapped window.
 # A last line, tick_floor, is a bare loop that wakes every 300 ms and does nothing: the least
 # any program with the clock's 300 ms tick can cost (it has no window).
+# With BEFORE=OTHER_BUILD_DIR set, that build's clock runs beside as "before", for a change's
+# cost measured in one run.
 #   bench/idle_cost.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -57,6 +59,9 @@ run() {
 }
 
 run chronella "$build/app/chronella"
+if [ -n "${BEFORE:-}" ]; then
+    run before "$(realpath "$BEFORE")/app/chronella"
+fi
 run dclock dclock -seconds -geometry 160x75
 run xclock xclock -digital -update 1
 run tick_floor "$build/bench/tick_floor"

@@ -131,6 +131,12 @@ std::string_view TPlaylistPlayer::CurrentMediaFileName() const {
     return dot == std::string_view::npos ? std::string_view() : name.substr(0, dot);
 }
 
+std::uint8_t TPlaylistPlayer::CurrentCDTrack() const {
+    if (MediaKindOfCurrentFile() != mkCDTrack)
+        return 0;
+    return CDTrackNumber(CurrentMediaFileName()).value_or(0);
+}
+
 void TPlaylistPlayer::ApplyMp3Priority() {
     const auto& words = kPriorityWords;
     const auto match = std::find(std::begin(words), std::end(words), AudioSettings_.Mp3Priority);
@@ -292,7 +298,12 @@ void TPlaylistPlayer::nextbuttonClick() {
 }
 
 void TPlaylistPlayer::prevbuttonClick() {
-    if (!host_.InMediaPlayerMode() || Playlist_.empty())
+    if (host_.InMediaPlayerMode())
+        PreviousEntry();
+}
+
+void TPlaylistPlayer::PreviousEntry() {
+    if (Playlist_.empty())
         return;
     MediaIndex_ = MediaIndex_ == 0 || MediaIndex_ >= Playlist_.size()
                       ? std::uint16_t(Playlist_.size() - 1)

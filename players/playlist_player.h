@@ -56,6 +56,9 @@ public:
     void prevbuttonClick();
     void pausebuttonClick();
     void nextbuttonClick();
+    // The previous entry (the last after the first), shown, and played when a file is playing:
+    // the previous button's step in any mode.
+    void PreviousEntry();
 
     // Replaces the list with the lines of "playlist.tmp" in the current folder, shuffled when
     // the settings say so; a missing file leaves the list as it was.
@@ -85,6 +88,8 @@ public:
     // empty list. Refers into the playlist.
     std::string_view CurrentMediaFileName() const;
     TMediaKind MediaKindOfCurrentFile() const;
+    // The disc track a CD-track entry names (Track07.cda is 7); 0 for any other entry.
+    std::uint8_t CurrentCDTrack() const;
 
 private:
     // Plays the entry at MediaIndex by its kind; true when it started.

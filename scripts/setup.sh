@@ -37,6 +37,8 @@ test_packages=(
     weston xwayland
     # a shifted wall clock for whole-program tests at a set time of day
     faketime
+    # the desktop's media controls, driven as a desktop does
+    playerctl libglib2.0-bin
 )
 
 install_missing() { # install_missing PACKAGE...
