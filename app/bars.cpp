@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button bar and the volume bar in the window: mouse events go to the bar under the mouse,
 // and a button's click to the handler of the current set.
 #include "app/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the CD Player mode: the mode, the button bar, the menu and the shut-down.
 #include "app/clock.h"
 #include "platform/window_host.h"

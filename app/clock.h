@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TClock is the composition root of the main window's logic: it owns the components (face,
 // displays, bars, clock modes, players), the few values they share (the current mode, the button
 // set, face updates on or off, the colours) and the window handling; it runs the tick in the

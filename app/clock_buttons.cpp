@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four clock buttons, shared by the Alarm, Stopwatch and Timer modes: each goes to the
 // current mode's component.
 #include "app/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/clock_window.h"
 
 #include "app/program_icon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt front end: a borderless 160 x 75 window that presents TClock's paint surfaces, runs
 // its tick on a timer and forwards window, mouse, tray and session events to its handlers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: what a start is asked to do, and the usage and version texts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog, the playlist editor, the events editor and the events runner live in
 // libraries of their own, loaded only for the moment of use. While one runs its own event loop
 // the tick goes on nested inside the call, so the face is not updated for the duration. The

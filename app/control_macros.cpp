@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remote control: the macros by which another program makes the clock play a list file, a
 // media file or a track of the disc in the drive.
 #include "app/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's media controls (media keys, the sound menu): the player they act on, what they
 // are shown of it, and their actions, each the handler of the player button it stands for.
 #include "app/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of the GStreamer library (see platform/gstreamer.h).
 #include "audio/gst_wave_player.h"
 #include "media/gst_cd_audio_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A settings load: the components' settings read from "clock.ini" and applied, and those that
 // act on the window applied at once, in the order the program has always applied them.
 #include "settings/load_settings.h"

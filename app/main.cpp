@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chronella: builds the application, wires the clock to the desktop's services and shows the
 // window.
 #include "app/clock_window.h"

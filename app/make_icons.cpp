@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon at the given sizes as FOLDER/NxN/apps/chronella.png, the layout of
 // an icon theme.
 //   make_icons FOLDER SIZE...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the Media Player mode: the mode, the button bar, the labels, and the
 // errors of the players shown in the message box.
 #include "app/clock.h"

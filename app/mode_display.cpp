@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the face, the secondary display and the labels show of the current mode: each clock
 // mode and player says what it shows, the components draw it.
 #include "app/clock.h"

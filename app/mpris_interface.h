@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One interface of the media player object the desktop's controls talk to on the session bus:
 // its description, its properties and its method calls. The object (MprisService) routes the
 // bus's messages to them and announces the changes.

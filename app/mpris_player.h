@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // org.mpris.MediaPlayer2.Player: the player in play as the desktop's media keys, sound menu and
 // lock screen see and operate it. Each method is the player button it stands for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // org.mpris.MediaPlayer2: the program itself, which the desktop can raise or end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock's players on the session bus as a media player the desktop controls: the object
 // /org/mpris/MediaPlayer2 with its two interfaces, under the name
 // org.mpris.MediaPlayer2.chronella. It answers calls on the window's thread and announces each

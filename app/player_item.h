@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop's media controls are shown of the item in play (a disc track or a file), and
 // how it is told apart from the next one.
 #pragma once

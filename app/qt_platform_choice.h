@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of Qt's window-system platforms the program asks for, from the environment it starts in.
 #pragma once
 

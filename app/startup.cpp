@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up while the window is being created, and the ways the program ends.
 #include "app/clock.h"
 #include "audio/mixer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heartbeat: every tick reads the clock once and does only the drawing that the new reading
 // calls for; every ninth tick polls the players, which do not report the end of a track, and
 // reopens a mixer whose sound server went away.

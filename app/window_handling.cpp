@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The borderless window is moved with the mouse on the face, snaps to the screen's edges,
 // remembers where it was put, and is minimised to the notification area and restored from it.
 #include "app/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/alsa_mixer.h"
 
 #include "audio/alsa_errors.h"

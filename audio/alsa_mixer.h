@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ALSA mixer through the simple mixer API. An ALSA mixer that opens is one device with one
 // destination: "Volume Control", whose master line is the "Master" element, or "Playback" without
 // a master line when the mixer has no such element. Its source lines are the other playback

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound output of every GStreamer pipeline of the program: alerts, files and disc audio.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wave playback over a GStreamer playbin; part of the GStreamer library (platform/gstreamer.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short name of a mixer line: what the volume bar and its menu show when the full name is
 // too long for the bar's frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's audio mixer as the clock uses it: the mixer devices, each device's destinations
 // with their own master line and their source lines, the levels and mute state of a line, and an
 // event raised whenever any control of the mixer changes.

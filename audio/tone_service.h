@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sounds single tones for the speaker alerts. Each tone blocks the caller for its whole length.
 #pragma once
 

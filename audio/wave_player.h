@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays wave files in the background for the alerts.
 #pragma once
 

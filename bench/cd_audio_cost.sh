@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU cost of playing disc audio from a CUE/BIN image through the "cdaudio" device, against the
 # sound server's own player (paplay) and GStreamer's playbin playing the same samples as a WAV
 # file to the same sink, side by side in one run. Figures are CPU seconds (user + system) of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays one track of a CUE/BIN disc image through the "cdaudio" device to the default audio
 // sink, the way the clock does, and returns when the device has stopped by itself.
 //   cd_bench_player DISC.cue [TRACK]

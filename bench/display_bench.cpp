@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the tick while the secondary display is redrawn on every tick (a running
 // stopwatch), and of a mouse move that changes the button highlight. The reference is a tick
 // that draws nothing; "x_reference" is the ratio against it, measured in the same run, and

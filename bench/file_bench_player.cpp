@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays one media file to the default audio output the way the clock's media player does, and
 // returns when it has ended: MP3 through the MPEG player component and its decoder library,
 // every other kind through the file devices.

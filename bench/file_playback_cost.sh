@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU cost of the media player's engines, each beside reference players on the same file and
 # sink in one run: a WAV file through the "waveaudio" device (against paplay), an MP3 through
 # the MPEG player and its decoder library (against mpg123), a MIDI file through the "sequencer"

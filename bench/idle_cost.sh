@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Idle cost of the clock beside two reference X clocks, `dclock -seconds` (redraws once a
 # second) and `xclock -digital -update 1`, each on an X server of its own, all started together
 # and measured over the same idle period: the program's own CPU, its X server's CPU, wake-ups

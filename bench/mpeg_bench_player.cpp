@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays one MPEG file through the decoder library, the way the clock does, and returns when the
 // playback has ended: into a WAV file, or to the default audio device.
 //   mpeg_bench_player FILE [OUT.wav]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU cost of the MPEG decoder library against Debian's mpg123 in the same run:
 #  1. decoding a 60-second MP3 into a WAV file (best of five runs each), as a CPU-time ratio;
 #  2. real-time playback of the same file to the default audio device, as CPU seconds per minute

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bus messages of the desktop's media controls while a list plays: on a private session bus and
 # X server the clock plays a list of four files for SECONDS, while a desktop listens to what it
 # announces (`playerctl --follow`, which asks for properties when told of a change and never

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the playback cost benchmarks (sourced): a sound server for the run, and the CPU time
 # (user + system) of players per minute of audio, one after another on the same sink (players
 # that run together change each other's cost: the sink wakes as often as its busiest client

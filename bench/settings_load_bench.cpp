@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one settings load from a huge "clock.ini" (16 MiB), in the shapes that made a load
 // slow when every key was read by scanning the file: one endless line, a "MixerLock" section of
 // 1000 keys after junk, and a file of short junk lines. The references, measured in the same

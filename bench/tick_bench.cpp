@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the 300 ms tick: one that only reads the clock and runs the checks, and one that
 // redraws the face for a new second.
 #include "tests/clock_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least any program with a 300 ms tick can cost when idle: it wakes every 300 ms and does
 // nothing else. idle_cost.sh runs it beside the clocks.
 #include <ctime>

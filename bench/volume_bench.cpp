@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one mixer change event with the "MixerLock" list full (31 entries over a mixer of
 // "MASTER" and 20 lines), against the in-memory mixer, and the mixer calls it makes. The
 // reference is the same event without locks, which only repaints the bar; "x_reference" is the

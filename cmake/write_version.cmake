@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the header with the program's version and the git description of the source folder (when
 # it is a checkout), rewriting it only when either changed, so a build recompiles only then.
 #   cmake -DSOURCE_DIR=... -DOUTPUT=... -DVERSION=... -P write_version.cmake

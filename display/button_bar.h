@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar of drawn push buttons under the display: four clock buttons or six player buttons,
 // flat at rest, raised under the mouse and pressed while a mouse button is held. A click goes
 // to the host as the set and the button's number; the bar knows no handler.

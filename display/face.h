@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The face: the time in large digits with small seconds, the date with weekday and year, and
 // the alarm and shutdown symbols, on a canvas of its own. It draws what it is given.
 #pragma once

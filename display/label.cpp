@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/label.h"
 
 TLabel::TLabel(int width, int height, TFont font, TColor color)

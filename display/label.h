@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text label: one line of left-aligned text on an opaque background, on a surface of its own.
 // The label keeps its size whatever the text; text that does not fit is cut off at its edges.
 #pragma once

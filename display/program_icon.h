@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon: a seven-segment "12" in the face's colours on a rounded silver tile.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/secondary_display.h"
 
 #include "display/seven_segment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The secondary display (a time in small digits) and the mode and track labels beside it, each
 // on a surface of its own. It draws what it is given.
 #pragma once

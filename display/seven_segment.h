@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seven-segment digits in two sizes, drawn as one-pixel polylines. Every segment is painted,
 // lit in the numbers colour or unlit in the background colour, so a digit replaces whatever
 // digit of its size stood at the same origin; values 10 to 255 draw a blank digit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volume bar beside the buttons: a slider over one line of the system mixer, with the line's
 // name and a knob at its level, and the locked lines held at their levels.
 #include "display/volume_bar.h"

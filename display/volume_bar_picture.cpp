@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/volume_bar_picture.h"
 
 void DrawVolumeBarPicture(Canvas& surface, const TColors& colors,

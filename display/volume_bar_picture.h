@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volume bar's picture, drawn the same wherever it is shown.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a fuzz target expects of the code it drives: a failed expectation is reported like a
 // crash, with the condition and its place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Remote-control macros as a client sends them, run by a clock on stand-in services: scripted
 // file devices and a scripted disc of 14 tracks, with a list file and files of every kind in the
 // current folder. Whatever the request, the macro ends with an answer, the current entry stays

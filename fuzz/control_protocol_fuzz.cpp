@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote-control protocol: any bytes as what a client sends. The server's part is played
 // as it serves a connection: the request line up to the first LF, parsed, a macro split into its
 // lines and run by a handler that answers with an error built from them, then the answer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CUE sheets as the CD layer reads them: the first three bytes give the size of the BIN beside
 // the sheet (little-endian, up to 16 MiB, made sparse), the rest is the sheet. A disc that opens
 // must have a table of contents that holds together, go away while the door is open, and read

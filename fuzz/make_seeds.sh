@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpus of every fuzz target into OUT/TARGET, then OUT/made.
 #   fuzz/make_seeds.sh OUT
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media command strings: any bytes as a series of commands, one a line, sent to a media
 // system whose devices are scripted: they hold a position that plays move and answer every
 // status from it. Every command must end in success or one of the listed errors, a failed one

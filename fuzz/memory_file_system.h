@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files held in memory behind the file-system interface, so a fuzz run writes no disk. Reads
 // hand out small pieces, as the system may, so that line ends split across reads are met.
 #pragma once

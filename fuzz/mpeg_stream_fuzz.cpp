@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MP3 and MP2 through the decoder library's stream entries: the first byte chooses how the
 // stream behaves (bit 0: it cannot seek; bit 1: its size is unknown; bit 2: seek to the middle
 // before playing; bit 3: play only from 1/4 to 3/4 of the length), the rest is the stream. What

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "playlist.tmp" and list files as the media player reads and plays them: the first byte picks
 // which file the rest becomes and the buttons pressed after loading it; the player then works on
 // scripted devices, with files of every kind beside the list. Whatever the text, the current

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one fuzz target for HOURS and keeps the new inputs it finds, to start from next time.
 #   fuzz/run-long.sh TARGET HOURS [CORPUS]
 # CORPUS defaults to ~/.cache/chronella-fuzz/TARGET, findings go to CORPUS/../findings; the fuzz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: any bytes as "clock.ini". Every entry the file holds, and a few it may
 // lack, are read twice, within a load and without one, which must agree; values go through the
 // number reader. Then one entry is written: it must read back, every other entry must read as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of the fuzz build for 20 seconds over its seeds, one after another, and
 # fails when any of them finds something. New inputs are thrown away; findings are kept in
 # BUILD/fuzz/findings. The mutations start from a fixed seed, so a test run repeats the last one's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz targets and how one is run; sourced by smoke.sh and run-long.sh.
 fuzz_targets=(settings_fuzz control_protocol_fuzz media_command_fuzz cue_sheet_fuzz
     mpeg_stream_fuzz playlist_fuzz control_macro_fuzz)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder of the fuzz run's own under TMPDIR (or /tmp), removed with what it holds at exit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/bitmap_font.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own bitmap fonts. Their glyph tables are compiled in, so text comes out the same
 // pixels on every machine whatever fonts it has installed.
 #pragma once

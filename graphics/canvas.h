@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A software paint surface: a pixel buffer with one current pen, brush and font, and the
 // drawing primitives the window's surfaces use, with exact integer pixel rules. Everything is
 // clipped to the surface; coordinates may lie anywhere in the int range. No primitive allocates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the bytes of a text as characters for drawing. Names on Linux are UTF-8; older files
 // may hold single-byte Central European text (code page 1250), and any byte that does not
 // belong to a valid UTF-8 sequence is read that way.

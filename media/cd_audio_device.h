@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "cdaudio" device type: audio CDs in the drive or in a disc image. Positions come in
 // milliseconds, MSF (time into the disc) or TMSF (track, then time into the track).
 #pragma once

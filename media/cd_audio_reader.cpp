@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/cd_audio_reader.h"
 
 #include "media/cue_sheet_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a disc's audio sectors for playback: straight from a disc image, or through
 // cdio-paranoia from a drive, which corrects jitter and retries scratched sectors.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One play of a stretch of disc audio: the sectors are read ahead of the sound output and played
 // on the audio sink. How far it has got is what the sink has played, not what has been read.
 #pragma once

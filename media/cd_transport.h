@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drive is doing with its disc: resting at a position, or playing a stretch of it
 // (also while paused). One per drive, shared by every device opened on it, so a disc goes on
 // playing when the device that started it is closed, and every device sees the same play.

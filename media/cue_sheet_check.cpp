@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/cue_sheet_check.h"
 
 #include <algorithm>

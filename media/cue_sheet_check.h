@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A look at a CUE sheet's track list before libcdio reads it: libcdio writes outside its own
 // memory for some track lists, so those sheets must never reach it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file device types: "waveaudio" (.wav), "sequencer" (.mid, .rmi, played by a General MIDI
 // synthesizer), "avivideo" (.avi) and "mpegvideo" (.mpg, .mpeg, .dat). A device plays one file,
 // and refuses a file whose content is not of its kind. They play over GStreamer, loaded at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // True times for ADPCM held in wave files.
 #pragma once
 

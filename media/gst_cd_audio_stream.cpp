@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/gst_cd_audio_stream.h"
 
 #include "media/gst_audio_sink.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disc audio over GStreamer, part of the GStreamer library (platform/gstreamer.h): a thread of
 // its own reads the sectors ahead of the sound output and hands them to an appsrc.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file devices over GStreamer, part of the GStreamer library (platform/gstreamer.h). Video
 // shows in a window of the device's own, titled with the file name; without a display it is
 // decoded and dropped.

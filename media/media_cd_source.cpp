@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/media_cd_source.h"
 
 #include "media/cue_sheet_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disc in a CD drive as libcdio reads it: from a physical drive, or from a CUE/BIN image
 // that stands in for one.
 #pragma once

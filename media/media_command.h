@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command strings of the media system ("open cdaudio", "set cdaudio door open wait",
 // "status cdaudio length track 3", ...) read into a command record. Words match in any case;
 // a name with blanks is written in double quotes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media devices as the program sees them: the player component the main window owns, the
 // command-string call, and the codes both report (modes, time formats, notices, errors).
 #pragma once

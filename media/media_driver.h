@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a media device type implements: opening a device, and the commands on an open one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/media_file_type.h"
 
 #include "media/media_names.h"

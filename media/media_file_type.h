@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a media file holds, judged from its first bytes by GStreamer's type finders, so that a
 // device type refuses a file of another kind whatever its name says.
 #pragma once

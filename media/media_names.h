@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names as the media system compares them: in lower case, and a file's by its extension.
 #pragma once
 

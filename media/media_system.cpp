@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/media_command.h"
 #include "media/media_device.h"
 #include "media/media_driver.h"

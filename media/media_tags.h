@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title and artist a media file names for itself: the ID3 tags of an MP3 or MP2 file (2.2,
 // 2.3 and 2.4 at its start, 1 at its end) and the INFO list of a wave file. Only the tag's own
 // bytes are read, a bounded amount, so a damaged or hostile file costs no more than a small one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions and lengths packed into the 32-bit values of the media time formats, and their
 // text form in command strings ("03:02:10:00" in TMSF, "125000" in milliseconds).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain top-level window on the desktop's X display in which a file device shows its video.
 // The window lives as long as this object; closing it from the desktop only hides it.
 #pragma once

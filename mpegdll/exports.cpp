@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 19 entries over the one player. No exception leaves an entry: anything thrown inside
 // counts as an internal error.
 #include "mpegdll/mpegdll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One MPEG audio stream decoded by libmpg123, read from a file or through the stream callbacks,
 // always decoded to signed 16-bit samples at the rate and channel count of its first frame.
 #pragma once

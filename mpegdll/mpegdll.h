@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The calling contract of the MPEG decoder library "mpegdll.so": 19 entries with C linkage and
  * the platform's C calling convention, every integer 32 bits wide. The library holds one player:
  * it opens one MPEG audio stream (layer 1, 2 or 3) from a file or from six callbacks, and plays

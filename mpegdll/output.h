@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio output of one playback run through libout123: the default audio device or a WAV
 // file. Opened on the caller's thread so that a failure is reported at once, then used and
 // closed by the player's thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's one player: the open stream, where it plays to, and the thread that plays it.
 // The entries change the shared state under the lock and return; the thread decodes and writes
 // the sound and reports the end. Input and output belong to the thread while it runs, and to the

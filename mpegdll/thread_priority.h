@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's priority levels (-15 idle, -2..2 lowest to highest, 15 time critical) as nice
 // values of one thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local wall clock and a steady clock beside it, behind an interface so that tests can set
 // the time.
 #pragma once

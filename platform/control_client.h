@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The client side of remote control: hands a request to a running clock and waits for its answer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the remote-control socket lives: $XDG_RUNTIME_DIR/<service>/<topic>, in a folder of the
 // user's own that no one else may open. The service is named after the executable.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote-control line protocol. A client opens the control socket, writes one request line
 // ending in LF and reads one answer line; then the server closes the connection.
 //

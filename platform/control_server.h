@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote-control server: listens on the control socket and answers one request per
 // connection on the Qt event loop of the thread that creates it, which must have one. It never
 // blocks that loop: every socket is non-blocking, a request is read as it trickles in, and each

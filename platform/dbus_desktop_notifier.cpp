@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notices through org.freedesktop.Notifications. Every call is asynchronous: a slow or missing
 // server never holds up the clock, and its answers arrive later on the event loop.
 #include "platform/desktop_notifier.h"

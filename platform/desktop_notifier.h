@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notices on the desktop: the alarm, the end of a countdown, a coming shut-down and the
 // reminders leave a trace on screen that stays until the user dismisses it.
 #pragma once

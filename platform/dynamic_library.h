@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Libraries loaded by the program at the moment of use. A name with the Windows ending ".dll"
 // names the same library here with ".so"; a bare name is looked up first in the folder of the
 // running executable, then by the system's own search.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `chronella FILE` while a clock runs hands the file to it as a remote-control macro.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a file named by the user can be read, said as the system says it, for messages.
 #pragma once
 

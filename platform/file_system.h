@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-file operations on the local file system, behind an interface so that tests can make
 // any single step fail. Names are passed to the system byte for byte.
 #pragma once

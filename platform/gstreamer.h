@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GStreamer and everything that uses it live in a library of their own beside the program,
 // loaded at the first sound, file or disc that needs them: an idle clock never maps GStreamer.
 // Code that uses GStreamer goes into that library and is reached through GStreamerModule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dynamic_library.h"
 #include "platform/gstreamer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Popup menus as plain data: the program sets captions, check marks and enabled states, and the
 // window shows the menu and calls the chosen item's handler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte-wide access to I/O ports, for driving the PC speaker through the interval timer chip.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder a start from the desktop keeps its files in ("clock.ini", "playlist.tmp",
 // "events.txt"): <configuration folder>/<name>, where the configuration folder is
 // $XDG_CONFIG_HOME when that is an absolute path, else ~/.config.

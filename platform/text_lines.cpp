@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/text_lines.h"
 
 std::vector<std::string> SplitTextLines(std::string_view text) {

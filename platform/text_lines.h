@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a text file's content into lines, as every text this program reads is split.
 #pragma once
 

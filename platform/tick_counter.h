@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A millisecond counter for timed waits.
 #pragma once
 

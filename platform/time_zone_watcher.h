@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the local time follow a change of the system's time zone while the program runs
 // (a new zone set by the user, on travel or by automatic zone switching). The C library reads
 // the zone once; this watches the file it reads it from (/etc/localtime, or the file TZ names)

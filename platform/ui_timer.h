@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A timer whose handler runs on the user-interface thread, between other events.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program asks of the window that shows it and of the desktop around it. Positions and
 // sizes are screen pixels.
 #pragma once

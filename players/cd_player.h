@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio-CD player: the disc's track order, the position in it, and the handlers of the CD
 // Player mode and its six buttons. The disc plays on in the clock modes; the slow tick follows it.
 #pragma once

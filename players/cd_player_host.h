@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the CD player asks of the window around it: the mode it runs in, the displays it draws
 // on, and the computer's shut-down after the last pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/files_to_play.h"
 
 #include "platform/file_forwarding.h"

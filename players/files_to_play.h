@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files named on the command line, as the one macro that plays them: a single file or list
 // file as itself ("mmd PATH", "m3u PATH"), several files as one list in their order, written
 // to a temporary list file that lives as long as this object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the media player asks of the window around it: the mode it runs in, the displays and
 // labels it draws on, the playlist editor, and the computer's shut-down after the last pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/mpeg_play.h"
 
 #include "mpegdll/mpegdll.h"

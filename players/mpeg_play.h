@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MPEGPlay: `TMPEGPlayer` plays MPEG audio (MP3 and MP2 files, or a stream supplied through its
 // events) by driving the decoder library "mpegdll.so", which it loads on request and binds by
 // entry name. Every failure the library reports becomes a `TMPEGError` with a fixed text. The

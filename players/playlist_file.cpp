@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "players/playlist_file.h"
 
 #include "platform/text_lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of "playlist.tmp" and of list files: one file path a line.
 #pragma once
 

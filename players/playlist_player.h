@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media player and its playlist: the files in play order, the current entry, and the
 // handlers of the Media Player mode and its six buttons. MP3 and MP2 entries play through the
 // MPEG player component, the other kinds through the media player component shared with the CD

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random numbers of the shuffles: a 32-bit linear congruential sequence, seeded from the
 // time of day so that every shuffle differs.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Chronella needs on Debian 12, builds it, and then starts the clock or runs
 # every test headless.
 #   scripts/setup.sh run [chronella options]   build and start the clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of section "Colors", each with the colour of the settings model it sets.
 #pragma once
 

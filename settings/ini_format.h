@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of the settings file: reading them from a file, writing them back, and splitting
 // an entry line into its key and values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One reading of a settings file, kept for the length of a load of many settings: it answers a
 // read of any entry as a scan of the file would, from an index of each section asked for, so a
 // load costs one pass over the file however many keys it reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: reads and writes single entries of an 8-bit key-and-value text file with
 // sections. Outside a load nothing is cached: every call opens, scans and closes the file. Within
 // a load (IniLoadScope) the file is read once and all reads answer from that reading. Failures

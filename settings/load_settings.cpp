@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads every setting of "clock.ini". A value in the wrong form counts as absent: numbers and
 // words keep what they held, switches read as off.
 #include "settings/load_settings.h"

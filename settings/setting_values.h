@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the values of "clock.ini" are read: numbers, switches and words from fixed lists.
 #pragma once
 

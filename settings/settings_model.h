@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings read from "clock.ini", each holding its built-in default until a load replaces it.
 #pragma once
 

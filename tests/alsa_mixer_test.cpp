@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/alsa_mixer.h"
 #include "audio/line_short_name.h"
 #include "tests/fake_mixer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/fake_alert_services.h"
 #include "timekeeping/bleep_int.h"
 

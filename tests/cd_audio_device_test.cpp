@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cd_test_disc.h"
 #include "media/cd_audio_device.h"
 #include "media/media_device.h"

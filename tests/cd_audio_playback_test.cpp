@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disc images played through the real "cdaudio" device and GStreamer, into a sink that writes
 // what it plays to a file: the file is what a listener would have heard.
 #include "cd_test_disc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disc image played through the default audio sink into a real sound server, whose null
 // sink's monitor is recorded: what comes out is the track, sample for sample, across a pause.
 #include "cd_test_disc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both ways of reading a disc's audio, against the real libraries on a generated image: libcdio
 // straight from the image, and cdio-paranoia as it reads a drive.
 #include "cd_test_disc.h"

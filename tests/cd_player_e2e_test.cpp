@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program playing a disc image into a private sound server: the CD Player mode chosen
 // from the mode menu, the player buttons pressed, and what the window shows and the sink hears,
 // also when the Media Player mode takes over from the disc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CUE/BIN disc images written by the tests, with tracks whose sound tells them apart: audio
 // tracks hold a tone of their own (sine on the left, cosine on the right, so no sample pair
 // is ever silent), data tracks hold mode 1 sectors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A TClock on stand-in services, with a tick that moves the clock as the window's timer does.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A TClock's outside services as stand-ins: a clock the test sets, a window that records, a
 // recording tone service and wave player, a shut-down that only counts, a mixer in memory, a
 // media system with no devices, timers that only fire when a test says so and a desktop that

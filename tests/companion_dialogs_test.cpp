@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion libraries as the clock loads them, their dialogs worked from the keyboard's
 // point of view: the modal dialog is found and operated once it is shown. They run at twice the
 // size on a 1024 x 768 screen, where every dialog must still show its buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion libraries are stand-ins built beside this test program: "prefwin.so",
 // "diarywin.so" and "diaryrun.so" with their entries, "queuewin.so" without its entry.
 #include "tests/clock_fixture.h"

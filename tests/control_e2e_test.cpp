@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program: `--send` to a running clock and to none, files it refuses to play, and disc
 // images it cannot play.
 #include <filesystem>

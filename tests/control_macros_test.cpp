@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote-control macros against a clock on stand-in services: which line and which
 // characters of it are read, what each command does, and the errors that end a macro.
 #include "tests/clock_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control server and its client over a real local socket, with the Qt event loop of the test
 // serving while clients run on other threads.
 #include "platform/control_client.h"

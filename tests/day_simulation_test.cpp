@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two days of ticks with everything of the clock modes switched on at once, as a user would leave
 // the clock running. The events runner is a stand-in library beside this test's executable.
 #include "settings/ini_sys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog's picture of the clock: the clock's own drawing in the chosen colours.
 #include "companions/prefwin/face_preview.h"
 #include "display/face.h"

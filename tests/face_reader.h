@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the time and date back from a picture of the face by looking at one pixel in the middle
 // of each segment, so whole-program tests can compare what is shown with the clock.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/face.h"
 #include "tests/clock_fixture.h"
 #include "tests/face_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real file system with one step of a save made to fail, to see that nothing half-written
 // is left behind.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the services behind the alerts: a tone service and a wave player that record
 // what they are asked for, a tick counter that moves only when waited on, and a shut-down that
 // only counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted CD drive behind the "cdaudio" device type: tests set the disc, the door and the
 // position, and read back the plays and other commands the player sent.
 #pragma once

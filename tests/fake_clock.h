@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A wall clock and a steady clock that tests set and advance by hand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for the events runner library: each call of an entry adds a line to
 // "eventrun.log" in the current folder, so a test can count the calls. Its one reminder with a
 // time is "Team meeting" at 10:00 every day.

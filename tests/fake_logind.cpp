@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for systemd-logind on a private bus, for the shut-down tests:
 //   fake_logind BUS-ADDRESS accept|refuse|hold
 // It owns org.freedesktop.login1, answers PowerOff by accepting or refusing, and prints every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted file devices behind the "waveaudio", "sequencer", "avivideo" and "mpegvideo" types:
 // tests set the mode, position and length of the open file and read back what the player did.
 #pragma once

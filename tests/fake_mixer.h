@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory mixer for tests. The test sets up devices, destinations and lines; every read and
 // write is recorded; change events are queued as the real mixer raises them (by a write that
 // changes something, or by Change() for an outside program) and reach the handler only when the

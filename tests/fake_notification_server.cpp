@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the desktop's notification server on a private bus, for the notice tests:
 //   fake_notification_server BUS-ADDRESS markup|plain
 // It owns org.freedesktop.Notifications, says whether it reads body markup, and prints each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A timer that never fires by itself: the test reads its settings and calls its handler.
 #pragma once
 

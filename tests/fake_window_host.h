@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window host that records what the program asked of the window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file device types against real GStreamer: fixtures made by the build (sox, GStreamer's
 // encoders) and by the test (a MIDI file), sound recorded by a sink that writes raw samples.
 #include "media/file_drivers.h"

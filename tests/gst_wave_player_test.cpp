@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/wave_player.h"
 #include "platform/gstreamer.h"
 #include "tests/monitor_recording.h"

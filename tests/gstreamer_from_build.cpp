@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test programs run from the build tree, away from the program's folder: the GStreamer library is
 // loaded from where it is built before the first test, and the code under test finds it loaded.
 #include "platform/gstreamer.h"

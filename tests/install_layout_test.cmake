@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh folder and checks it the way the program looks: the command in
 # the binary folder leads to the executable, the libraries the program loads lie beside the
 # executable's real path, the installed program runs; and the way the desktop looks: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/label.h"
 #include "tests/pixel_map.h"
 

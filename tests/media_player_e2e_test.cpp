@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program playing a list into a private sound server: the Media Player mode chosen from
 // the mode menu, the play button pressed, the labels following the list, and a wave file and an
 // MP3 heard one after the other on the sink.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Media Player mode in the clock: the labels that follow the list, the list playing on behind
 // a clock mode, the CD Player taking over, and errors reaching the message box.
 #include "tests/clock_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records a sound server's source (a null sink's monitor) as raw CD-format samples into a file
 // while it lives, through parec.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder library through its entries: what it plays into a WAV file compared with a direct
 // decode by libmpg123, its modes, positions, pausing, stopping, seeking and priority, streams
 // from callbacks, and bad input and outputs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the decoder library with the same 19 entries: it records every call with its
 // arguments and answers as the test scripts it. Built a second time without "Seek" to stand for
 // a library that lacks an entry. Tests reach the script through the Fake* functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted stand-in of the decoder library (mpeg_fake_decoder.cpp), reached through its own
 // handle on the same loaded library. A test executable built into the stand-in's folder makes
 // the MPEG player load the stand-in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMPEGPlayer against a scripted stand-in of the decoder library: which entries it calls in which
 // order, the errors it raises, and its state rules. The test executable lies in the stand-in's
 // folder, while the real library is on the system's search path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMPEGPlayer over the real decoder library, found on the system's library search path: files
 // and streams from its events played into WAV files, bad files, and the position timer on Qt's
 // event loop.

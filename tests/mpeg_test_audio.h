@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio helpers of the MPEG tests: a file decoded by libmpg123 directly as the reference, WAV
 // files read back, fixtures, and waiting for the player's thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private session bus, driven as a desktop drives a media player: the
 // player commands act as the buttons do (heard on a private sound server), the status and the
 // item follow, each change is announced once, bad calls are refused, and a clock without a bus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private session bus with a stand-in notification server, its wall
 // clock shifted to just before a reminder's time.
 #include "tests/running_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/prefwin/mixer_lines.h"
 #include "companions/prefwin/options_model.h"
 #include "settings/ini_sys.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it: the files it holds, the
 # dependencies dpkg-shlibdeps found and those it names, and lintian's errors (where lintian is
 # installed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a region of a canvas as an ASCII map, one text row per pixel row joined with '\n',
 // so pixel tests can compare whole pictures that a reader checks by eye.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets a test give the players a disc, a playlist and a position without playing anything; the
 // test then checks what the window shows of them.
 #pragma once

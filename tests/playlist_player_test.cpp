@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media player against scripted file devices, a scripted CD drive and the scripted decoder
 // library: what it plays in which order, its states, its displays and its list files.
 #include "media/media_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a whole-program test reads back of the running clock: the captions of its labels and the
 // time on its secondary display from the window's pixels, and the tone of what it played.
 #pragma once

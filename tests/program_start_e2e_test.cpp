@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program as a user starts it: its options, a start from the desktop's launcher, and a
 // second start while a clock runs.
 #include "running_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixture for tests of the real ALSA mixer: one private sound server and one Qt event loop for
 // the whole suite, and the sink back at full volume, unmuted, before each test.
 #pragma once

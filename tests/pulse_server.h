@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private PulseAudio server for integration tests, with one null sink, "chronella". The
 // constructor points this process's environment at it: HOME holds an ALSA configuration whose
 // "default" PCM and control are the server's, so it must run before ALSA is first used. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which window-system platform the program asks Qt for.
 #include "app/qt_platform_choice.h"
 

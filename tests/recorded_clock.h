@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on the test's X server with its sound going to a private sound server, whose
 // null sink's monitor is recorded from before the program starts.
 #pragma once

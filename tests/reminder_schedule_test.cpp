@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/timekeeping_fixture.h"
 #include "timekeeping/reminder_schedule.h"
 

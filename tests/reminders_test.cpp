@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/diary/reminders.h"
 #include "platform/file_system.h"
 #include "tests/failing_file_system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program told by remote control what to play, into a private sound server, and what
 // the sink hears and the window's labels show.
 #pragma once

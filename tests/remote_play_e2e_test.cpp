@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program told by remote control what to play, into a private sound server: what the
 // sink hears and what the window's labels show for list files, single files and disc tracks,
 // the errors answered, refused requests, and files given on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on the test's X server, driven with xdotool and read back from its pixels,
 // for the whole-program tests.
 #pragma once

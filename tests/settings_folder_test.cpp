@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings folder of a start from the desktop, in a scratch home.
 #include "platform/settings_folder.h"
 

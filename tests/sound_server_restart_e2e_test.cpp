@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program while its sound server is killed, as a crash would end it, and started again
 // a few seconds later: the face keeps the time, whatever played ends, and once the server is
 // back the players are heard again and the volume bar follows and sets the mixer again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synthesised tones against a real sound server: the speaker patterns are recorded from the
 // null sink's monitor and the lengths of their tones and rests are measured in the recording.
 #include "tests/fake_alert_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system clock under a running event loop follows its zone file as it is changed in the ways
 // zones are changed: replaced by a rename, rewritten in place, replaced by a link.
 #include "platform/clock_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock modes on their own: a clock the test sets, recording alert services and a host
 // that records what the modes ask it to show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets a test put a clock mode straight into a state that would take many steps to reach; the
 // test then checks the behaviour through the component's own functions.
 #pragma once

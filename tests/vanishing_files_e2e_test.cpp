@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program while what it plays goes away under it: a list's folder removed (a drive
 // unmounted) while its first file plays, a file replaced by something that cannot be read, and
 // the disc image removed while a track plays. Each ends as the player ends a file or track it

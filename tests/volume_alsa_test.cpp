@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The volume menu and bar over the real ALSA mixer, against a private sound server's null sink.
 #include "audio/alsa_mixer.h"
 #include "tests/clock_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a headless Wayland compositor with XWayland: through X where both are
 // there, on Wayland alone saying once what the compositor keeps to itself.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X server: the window's size, and the time and date on its face.
 #include "tests/face_reader.h"
 #include "tests/pulse_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/ini_sys.h"
 #include "tests/clock_fixture.h"
 #include "tests/working_folder.h"

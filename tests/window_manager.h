@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small window manager on the test's X server that iconifies and de-iconifies windows as the
 // ICCCM says, with no notification area: a minimised window goes to the taskbar.
 #pragma once

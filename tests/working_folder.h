@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh temporary folder that is the process's current folder while the object lives, so
 // "clock.ini" and its temporary file land there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Top-level windows on the test's X display, looked up by name, without Xlib's macros in the
 // tests that use it.
 #pragma once

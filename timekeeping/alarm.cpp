@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm, the hourly gong and the daily events.
 #include "timekeeping/alarm.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alarm with its editor, the hourly gong and the daily events: when each is due and what it
 // sets off. The alarm does not draw; it tells its host what the face and the display show.
 #pragma once

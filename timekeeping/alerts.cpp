@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "timekeeping/alerts.h"
 
 #include "audio/wave_player.h"

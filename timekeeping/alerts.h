@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave-file and shut-down alerts, over the wave player and the system's shut-down service.
 #pragma once
 

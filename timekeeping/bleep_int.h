@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speaker tones and the three fixed speaker patterns of the alerts. A tone goes either to a tone
 // service or straight to the interval timer chip and the speaker gate through I/O ports; which
 // one is settled once, at start.

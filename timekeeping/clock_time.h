@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A time of day or a duration below 24 hours, to the hundredth of a second. Arithmetic wraps
 // modulo 24 hours, so the difference of two times of day is the time from the second forward
 // to the first, across midnight if need be.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "timekeeping/countdown.h"
 
 #include "settings/ini_sys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown timer with its editor. It does not count ticks: it keeps the reading of the
 // steady clock its period started from and measures against that clock, so it runs on across
 // midnight and in every mode, and runs its set length whatever the wall clock does. It does not

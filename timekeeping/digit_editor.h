@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The digit editor shared by the alarm and the countdown: the four digits of a time's hours and
 // minutes, selected by the edit codes 3 (tens of hours) to 6 (units of minutes) of both editors.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modes of the window and the byte state codes of the three clock modes. Other parts of the
 // program test these codes by value and by range (an alarm state below 2, edit states 3 to 6),
 // so the numbers are fixed.

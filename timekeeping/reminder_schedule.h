@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminders that have a time of day: the events runner shows each when its minute comes,
 // once a day. The schedule keeps only the minute of the next one and how far the day has been
 // shown; the runner reads the reminders file, so a tick that shows nothing costs two compares.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stopwatch with its split. It does not count ticks: it keeps the reading of the steady
 // clock it started from and measures against that clock, so it runs on across midnight and in
 // every mode, and shows the time that really passed whatever the wall clock does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the clock modes ask of the window around them. The alarm, the stopwatch and the countdown
 // change their own state and say here what is to be shown; the window draws it.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the glyph tables of the program's two bitmap fonts as C++ sources.
 
 The glyphs come from the public-domain misc-fixed fonts that Debian ships in xfonts-base

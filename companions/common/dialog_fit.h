@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the companion dialogs fit on any screen: they take the size their content asks for, never
 // more than the screen's free area, and what does not fit scrolls inside them, so their buttons
 // stay in reach at any scale.

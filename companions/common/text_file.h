@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole text files for the companion dialogs: read up to a limit, written atomically beside the
 // target (a temporary file synced to disk, then renamed over it), so a failed save leaves the
 // old file as it was and nothing half-written behind.

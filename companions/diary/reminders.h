@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reminders file "events.txt" beside "clock.ini": plain text, one reminder a line,
 //   WHEN|TIME|SOUND|TEXT
 // WHEN is "daily", a weekday ("Mon" to "Sun"), a date "YYYY-MM-DD" (that day only), "MM-DD"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The events editor: the reminders of "events.txt" in a list, with a form to add, change and
 // remove them. OK saves the file; a save that fails says so and leaves the editor open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/diary/reminders_window.h"
 
 #include "audio/wave_player.h"

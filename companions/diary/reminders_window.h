@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The events runner's window: today's reminders, their sounds played one after the other.
 // Reminders whose time is before the minute `missedBefore` are listed as missed, without sound.
 #pragma once

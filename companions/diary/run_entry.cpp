@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "diaryrun.so": the events runner. At start it shows the reminders of "events.txt" due today
 // that have no time, and those whose time has passed, as missed, in one window and plays the
 // sounds of those not missed; with none it returns at once. The clock asks it for the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "prefwin.so": the options dialog, shown modal inside the clock's own event loop. It edits
 // "clock.ini" in the current folder, which the clock reads again when this returns.
 #include "audio/alsa_mixer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/prefwin/face_preview.h"
 
 #include "display/button_bar.h"

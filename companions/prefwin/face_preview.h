@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of the clock's window in the chosen colours, drawn by the clock's own face, secondary
 // display, labels, button bar and volume bar, and redrawn as the colours change.
 #pragma once

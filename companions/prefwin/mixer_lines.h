@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names the clock's volume menu gives the mixer's lines, which are the names a locked line
 // is known by in "clock.ini".
 #pragma once

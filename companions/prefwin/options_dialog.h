@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog: every setting of "clock.ini" on five pages. OK writes what changed, Cancel
 // writes nothing; a save that fails says so and leaves the dialog open.
 #pragma once

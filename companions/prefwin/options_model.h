@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the options dialog edits: every key of "clock.ini" the clock reads, held in the file's
 // own words. It reads them all at once and writes back only the keys whose value the user
 // changed, each through the settings-file module, so keys it does not know, other sections,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/queuewin/playlist.h"
 
 #include "companions/common/text_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list the playlist editor edits: file paths in play order, kept as the bytes they are.
 #pragma once
 

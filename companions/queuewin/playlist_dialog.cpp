@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/queuewin/playlist_dialog.h"
 
 #include "companions/common/dialog_fit.h"

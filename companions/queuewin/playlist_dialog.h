@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlist editor: the list of "playlist.tmp" with buttons to add files and folders, remove,
 // move, sort, and load and save M3U lists; entries are also reordered by dragging them or with
 // Ctrl+Up and Ctrl+Down, and Delete removes them. OK writes the list.
