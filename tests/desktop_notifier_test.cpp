@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop_notifier.h"
+#include "tests/private_bus.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,19 +29,13 @@ protected:
     }
 
     void SetUp() override {
-        bus.start("dbus-daemon",
-                  {"--session", "--nofork", "--print-address",
-                   "--address=unix:tmpdir=" +
-                       QString::fromStdString(std::filesystem::temp_directory_path().string())});
-        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
-        address = bus.readLine().trimmed().toStdString();
-        ASSERT_TRUE(address.starts_with("unix:")) << address;
+        address = bus.Start().toStdString();
+        ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
     }
     void TearDown() override {
-        for (QProcess* process : {&server, &bus}) {
-            process->kill();
-            process->waitForFinished();
-        }
+        server.kill();
+        server.waitForFinished();
+        bus.Stop();
     }
 
     void StartServer(const char* markup) {
@@ -73,7 +68,7 @@ protected:
     }
 
     static QCoreApplication* app;
-    QProcess bus;
+    PrivateBus bus;
     QProcess server;
     std::string address;
     int stops = 0;

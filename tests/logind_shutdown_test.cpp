@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/system_shutdown.h"
+#include "tests/private_bus.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -30,19 +30,13 @@ protected:
     }
 
     void SetUp() override {
-        bus.start("dbus-daemon",
-                  {"--session", "--nofork", "--print-address",
-                   "--address=unix:tmpdir=" +
-                       QString::fromStdString(std::filesystem::temp_directory_path().string())});
-        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
-        address = bus.readLine().trimmed().toStdString();
-        ASSERT_TRUE(address.starts_with("unix:")) << address;
+        address = bus.Start().toStdString();
+        ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
     }
     void TearDown() override {
-        for (QProcess* process : {&fake, &bus}) {
-            process->kill();
-            process->waitForFinished();
-        }
+        fake.kill();
+        fake.waitForFinished();
+        bus.Stop();
     }
 
     void StartFake(const char* mode) {
@@ -69,7 +63,7 @@ protected:
     }
 
     static QCoreApplication* app;
-    QProcess bus;
+    PrivateBus bus;
     QProcess fake;
     std::string address;
 };

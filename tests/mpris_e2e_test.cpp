@@ -4,6 +4,7 @@
 // item follow, each change is announced once, bad calls are refused, and a clock without a bus
 // plays as before.
 #include "tests/cd_test_disc.h"
+#include "tests/private_bus.h"
 #include "tests/program_readback.h"
 #include "tests/recorded_clock.h"
 
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
 #include <QUrl>
 
 namespace {
@@ -22,16 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using program_readback::ToneShare;
 
-constexpr std::size_t BytesPerSecond = 44100 * 4;
-
 // A clock playing into a private sound server, with its own session bus watched from the start.
 class DesktopControls : public RecordedClock {
 protected:
     void BeforeRecording() override {
-        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address",
-                                  "--address=unix:tmpdir=" + QDir::tempPath()});
-        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
-        address = QString::fromLatin1(bus.readLine().trimmed());
+        address = bus.Start();
+        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit()); // the clock's and the tools'
         monitor.setProcessChannelMode(QProcess::MergedChannels);
         monitor.start("dbus-monitor", {"--address", address, "type='signal'"});
@@ -40,10 +36,9 @@ protected:
     }
     void TearDown() override {
         RecordedClock::TearDown();
-        for (QProcess* process : {&monitor, &bus}) {
-            process->kill();
-            process->waitForFinished();
-        }
+        monitor.kill();
+        monitor.waitForFinished();
+        bus.Stop();
     }
     virtual void Prepare() {}
 
@@ -109,26 +104,12 @@ protected:
         return values;
     }
 
-    std::string Recent(std::size_t bytes) const {
-        std::ifstream in(Path("monitor.raw"), std::ios::binary | std::ios::ate);
-        const auto size = std::size_t(in.tellg()) / 4 * 4;
-        if (!in || size < bytes)
-            return {};
-        std::string tail(bytes, '\0');
-        in.seekg(std::streamoff(size - bytes));
-        in.read(tail.data(), std::streamsize(bytes));
-        return tail;
-    }
-    bool Hears(int hertz) const {
-        const std::string recent = Recent(BytesPerSecond * 3 / 10);
-        return !recent.empty() && ToneShare(recent, hertz) > 0.5;
-    }
     bool Silent() const {
         const std::string recent = Recent(BytesPerSecond / 2);
         return !recent.empty() && recent == std::string(recent.size(), '\0');
     }
 
-    QProcess bus;
+    PrivateBus bus;
     QProcess monitor;
     QString address;
     QString signals_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private session bus with a stand-in notification server, its wall
 // clock shifted to just before a reminder's time.
+#include "tests/private_bus.h"
 #include "tests/running_clock.h"
 
 #include <QElapsedTimer>
@@ -13,10 +14,8 @@ constexpr int kStartSecondsBeforeTen = 25; // the program starts at 09:59:35
 class NoticesE2eTest : public RunningClock {
 protected:
     void BeforeStart() override {
-        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address",
-                                  "--address=unix:tmpdir=" + dir.path()});
-        ASSERT_TRUE(bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
-        const QString address = QString::fromLatin1(bus.readLine().trimmed());
+        const QString address = bus.Start(dir.path());
+        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
         server.start(FAKE_NOTIFICATION_SERVER, {address, "markup"});
         ASSERT_TRUE(server.waitForReadyRead(10000)) << "notification server did not start";
         ASSERT_EQ(server.readLine().trimmed(), "ready");
@@ -35,10 +34,9 @@ protected:
     }
     void TearDown() override {
         RunningClock::TearDown();
-        for (QProcess* process : {&server, &bus}) {
-            process->kill();
-            process->waitForFinished();
-        }
+        server.kill();
+        server.waitForFinished();
+        bus.Stop();
     }
     void Write(const QString& name, const QByteArray& text) {
         QFile file(dir.filePath(name));
@@ -59,7 +57,7 @@ protected:
         return found.isEmpty() ? QStringList() : found.split('\n');
     }
 
-    QProcess bus;
+    PrivateBus bus;
     QProcess server;
     QElapsedTimer sinceStart;
 };
