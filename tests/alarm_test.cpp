@@ -247,7 +247,7 @@ TEST_F(AlarmTest, EachTimeItGoesOffTheDesktopIsToldWhateverTheAction) {
         for (const auto& step : steps) {
             clock.Set(2025, 3, step.Day, step.Now.Hour, step.Now.Minute, step.Now.Second,
                       step.Now.Hundredth * 10);
-            subject.CheckAlarm(step.Now);
+            subject.CheckAlarm(step.Now, kDay + step.Day);
         }
         ASSERT_EQ(notifier.Notices.size(), 2u);
         for (const TDesktopNotice& notice : notifier.Notices) {
@@ -264,8 +264,8 @@ TEST_F(AlarmTest, WithNotificationsOffTheAlarmOnlySounds) {
     alarm.SetAlarmTime(At(7, 30));
     alarm.SetAlarmAlert(aaWave, "a.wav");
     SetArmed(alarm, true);
-    alarm.CheckAlarm(At(7, 29, 59, 90));
-    alarm.CheckAlarm(At(7, 30, 0, 20));
+    alarm.CheckAlarm(At(7, 29, 59, 90), kDay);
+    alarm.CheckAlarm(At(7, 30, 0, 20), kDay);
     EXPECT_EQ(wave.Played, std::vector<std::string>{"a.wav"});
     EXPECT_TRUE(notifier.Notices.empty());
 }

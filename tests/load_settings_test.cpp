@@ -182,14 +182,15 @@ TEST_F(LoadSettingsTest, NotificationsAreOnUnlessSwitchedOff) {
     int day = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Ini);
-        clock.Set(2025, 3, day++, 7, 29, 0);
+        const int today = day++; // the alarm goes off once a day
+        clock.Set(2025, 3, today, 7, 29, 0);
         Load(c.Ini);
         app.Alarm().SetAlarmAlert(aaSpeaker, "");
         notifier.Notices.clear();
         tones.Calls.clear();
-        app.Alarm().CheckAlarm({7, 29, 0, 0});
-        clock.Set(2025, 3, day - 1, 7, 30, 0);
-        app.Alarm().CheckAlarm({7, 30, 0, 0});
+        app.Alarm().CheckAlarm({7, 29, 0, 0}, today);
+        clock.Set(2025, 3, today, 7, 30, 0);
+        app.Alarm().CheckAlarm({7, 30, 0, 0}, today);
         EXPECT_EQ(notifier.Notices.size(), c.Notices);
         EXPECT_FALSE(tones.Calls.empty());
     }
