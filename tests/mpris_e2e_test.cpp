@@ -307,12 +307,9 @@ class WithoutASessionBus : public RecordedClock {
 protected:
     void BeforeRecording() override {
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-        ASSERT_TRUE(runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
         RunTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", dir.filePath("a.wav"), "synth",
                         "30", "sine", "300"});
     }
-    QTemporaryDir runtime;
 };
 
 TEST_F(WithoutASessionBus, TheClockPlaysAndEndsCleanly) {

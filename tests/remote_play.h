@@ -24,14 +24,10 @@ struct TSent {
     std::string Error;
 };
 
-// A clock with a control socket of its own, playing into a private sound server.
+// A clock with a control socket of its own (the fixture's runtime folder, which its clients
+// share), playing into a private sound server.
 class RemotePlay : public RecordedClock {
 protected:
-    void BeforeRecording() override {
-        ASSERT_TRUE(runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit()); // the clock's and the clients'
-    }
-
     fs::path Path(const std::string& name) const {
         return dir.filePath(name.c_str()).toStdString();
     }
@@ -77,7 +73,6 @@ protected:
             ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }).Second;
         return (local.tm_sec - second + 60) % 60 <= 1;
     }
-    QTemporaryDir runtime;
 };
 
 // A disc of 14 tracks, each a tone of its own, in shuffled order; track 12 is the long one.

@@ -35,6 +35,10 @@ protected:
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "xcb"); // the test grabs the real window from the X server
         static QGuiApplication app(argc, argv);
+        // A runtime folder of the test's own, so that the clock under test never finds a clock
+        // of the user's (or of another test) on its control socket and hands over to it.
+        ASSERT_TRUE(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
 
         BeforeStart();
         if (HasFatalFailure())
@@ -118,6 +122,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir runtime;
     QProcess chronella;
     QString window;
 };
