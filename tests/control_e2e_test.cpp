@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -98,13 +99,20 @@ TEST_F(ControlProgram, ADiscImageThatCannotBePlayedIsSaidWhy) {
         clock.setWorkingDirectory(runtime_.path());
         clock.start(CHRONELLA_EXE, {"--cd-image", QString::fromStdString(Path(c.Image))});
         ASSERT_TRUE(clock.waitForStarted());
-        const std::filesystem::path socket = runtime_.filePath("chronella/control").toStdString();
-        while (!std::filesystem::exists(socket) && clock.state() == QProcess::Running)
-            QThread::msleep(20);
+        // The reason comes first; the clock then goes on without a disc.
+        clock.setReadChannel(QProcess::StandardError);
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains('\n') && clock.state() == QProcess::Running &&
+               waited.elapsed() < 30000)
+            if (clock.waitForReadyRead(100))
+                said += clock.readAllStandardError();
+        QThread::msleep(500);
         EXPECT_EQ(clock.state(), QProcess::Running) << c.Image;
         clock.terminate();
         ASSERT_TRUE(clock.waitForFinished(60000));
-        EXPECT_THAT(clock.readAllStandardError().toStdString(),
+        EXPECT_THAT((said + clock.readAllStandardError()).toStdString(),
                     ::testing::HasSubstr("chronella: cannot play the disc image " + Path(c.Image) +
                                          ": " + c.Reason + "\n"));
     }
