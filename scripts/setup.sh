@@ -97,7 +97,7 @@ test)
     build build
     run_tests build
     build build-asan -DCHRONELLA_SANITIZE=ON -DCHRONELLA_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
         run_tests build-asan
     # Every fuzz target for 20 seconds over its seeds.
     CC=clang CXX=clang++ build build-fuzz -DCHRONELLA_FUZZ=ON

@@ -12,7 +12,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class MediaPlayerModeTest : public ClockTest {
+// The fake files outlive the clock, whose media player closes the file still open as it goes.
+struct WithFakeFiles {
+    FakeFiles files;
+};
+
+class MediaPlayerModeTest : protected WithFakeFiles, public ClockTest {
 protected:
     MediaPlayerModeTest() {
         media.AddDriver("waveaudio", std::make_shared<FakeFileDriver>(files), {"wav"});
@@ -34,7 +39,6 @@ protected:
     }
 
     WorkingFolder folder;
-    FakeFiles files;
 };
 
 TEST_F(MediaPlayerModeTest, TheLabelsFollowTheListInTheModeAndBehindTheAlarm) {
