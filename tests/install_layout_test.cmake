@@ -3,7 +3,7 @@
 # the binary folder leads to the executable, the libraries the program loads lie beside the
 # executable's real path, the installed program runs; and the way the desktop looks: the
 # launcher, the icons, the manual page and the AppStream description are where the freedesktop.org
-# specifications put them, and the AppStream validator (where given) accepts the description.
+# desktop conventions put them, and the AppStream validator (where given) accepts the description.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -DMANDIR=share/man
 #         [-DAPPSTREAMCLI=...] -P install_layout_test.cmake
 file(REMOVE_RECURSE ${PREFIX})
