@@ -15,67 +15,28 @@ namespace {
 
 // Each test runs its own dbus-daemon with a stand-in notification server; the desktop's own
 // session bus is never used.
-class DesktopNotifierTest : public ::testing::Test {
+class DesktopNotifierTest : public BusServiceTest {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "desktop_notifier_test";
-        static char* argv[] = {name, nullptr};
-        app = new QCoreApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete app;
-        app = nullptr;
-    }
-
-    void SetUp() override {
-        address = bus.Start().toStdString();
-        ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
-    }
-    void TearDown() override {
-        server.kill();
-        server.waitForFinished();
-        bus.Stop();
-    }
-
-    void StartServer(const char* markup) {
-        server.start(FAKE_NOTIFICATION_SERVER, {QString::fromStdString(address), markup});
-        ASSERT_TRUE(server.waitForReadyRead(10000)) << "notification server did not start";
-        ASSERT_EQ(server.readLine().trimmed(), "ready");
-    }
+    void StartServer(const char* markup) { StartService(FAKE_NOTIFICATION_SERVER, markup); }
     std::unique_ptr<DesktopNotifier> Open() {
         return OpenDesktopNotifier({[this] { ++stops; }, [this] { ++activations; }}, address);
-    }
-    // Runs the event loop until `done` holds, for ten seconds at most.
-    static bool RunEventsUntil(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents();
-        return done();
     }
     // The server's next line, the event loop running meanwhile.
     std::string NextCall() {
         RunEventsUntil([this] {
-            server.waitForReadyRead(10);
-            return server.canReadLine();
+            service.waitForReadyRead(10);
+            return service.canReadLine();
         });
-        return server.readLine().trimmed().toStdString();
+        return service.readLine().trimmed().toStdString();
     }
     void Tell(const char* line) {
-        server.write(line);
-        server.waitForBytesWritten();
+        service.write(line);
+        service.waitForBytesWritten();
     }
 
-    static QCoreApplication* app;
-    PrivateBus bus;
-    QProcess server;
-    std::string address;
     int stops = 0;
     int activations = 0;
 };
-
-QCoreApplication* DesktopNotifierTest::app = nullptr;
 
 TEST_F(DesktopNotifierTest, EachNoticeIsOneNotifyWithItsTextsUrgencyAndActions) {
     struct Case {
@@ -102,8 +63,8 @@ TEST_F(DesktopNotifierTest, EachNoticeIsOneNotifyWithItsTextsUrgencyAndActions) 
                                       "actions=default,Show the clock,stop,Stop urgency=2 "
                                       "timeout=0");
         notifier.reset();
-        server.kill();
-        server.waitForFinished();
+        service.kill();
+        service.waitForFinished();
     }
 }
 

@@ -2,7 +2,14 @@
 // A dbus-daemon of the test's own, so that nothing a test does reaches the desktop's buses.
 #pragma once
 
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 
@@ -30,4 +37,47 @@ public:
 
 private:
     QProcess daemon_;
+};
+
+// A test of a client of a D-Bus service: each test has its own bus and a stand-in for the service,
+// a program that prints "ready" once it has its name and then a line for each call it takes.
+// Nothing reaches the desktop's buses: the system bus, should anything fall back to it, is none.
+class BusServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+        static int argc = 1;
+        static char name[] = "bus_service_test";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    static void TearDownTestSuite() { delete QCoreApplication::instance(); }
+
+    void SetUp() override {
+        address = bus.Start().toStdString();
+        ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+    }
+    void TearDown() override {
+        service.kill();
+        service.waitForFinished();
+        bus.Stop();
+    }
+
+    void StartService(const char* program, const char* argument) {
+        service.start(program, {QString::fromStdString(address), argument});
+        ASSERT_TRUE(service.waitForReadyRead(10000)) << program << " did not start";
+        ASSERT_EQ(service.readLine().trimmed(), "ready");
+    }
+    // Runs the event loop until `done` holds, for ten seconds at most.
+    static bool RunEventsUntil(const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+        return done();
+    }
+
+    PrivateBus bus;
+    QProcess service; // the stand-in
+    std::string address;
 };
