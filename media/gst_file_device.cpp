@@ -107,10 +107,15 @@ GstElement* ParsedFilePipeline(const char* parser, const std::string& fileName,
 }
 
 // The device reads only ends of plays and failures from the bus; everything else is dropped
-// at once, so the bus never fills while nobody asks.
+// at once, so the bus never fills while nobody asks. A dropped message is the handler's to
+// release: each holds its sender, so one kept would keep the whole pipeline alive.
 GstBusSyncReply KeepEndsOnly(GstBus*, GstMessage* message, gpointer) {
     constexpr auto kept = GST_MESSAGE_EOS | GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE;
-    return (GST_MESSAGE_TYPE(message) & kept) != 0 ? GST_BUS_PASS : GST_BUS_DROP;
+    if ((GST_MESSAGE_TYPE(message) & kept) != 0) {
+        return GST_BUS_PASS;
+    }
+    gst_message_unref(message);
+    return GST_BUS_DROP;
 }
 
 TMediaError OpenError(GstMessage* message) {

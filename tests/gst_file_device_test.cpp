@@ -15,7 +15,9 @@
 #include <fstream>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -424,6 +426,60 @@ TEST_F(GstFileDeviceTest, DamagedFilesNeitherCrashNorHang) {
             player.Close();
         }
     }
+}
+
+// The pipelines and buses alive, as GStreamer's leak tracer lists them.
+std::vector<std::string> LivePipelines() {
+    GList* tracers = gst_tracing_get_active_tracers();
+    std::vector<std::string> alive;
+    for (GList* tracer = tracers; tracer != nullptr; tracer = tracer->next) {
+        if (std::string_view(G_OBJECT_TYPE_NAME(tracer->data)) != "GstLeaksTracer") {
+            continue;
+        }
+        GstStructure* live = nullptr;
+        g_signal_emit_by_name(tracer->data, "get-live-objects", &live);
+        const GValue* list = gst_structure_get_value(live, "live-objects-list");
+        for (guint i = 0; i < gst_value_list_get_size(list); ++i) {
+            const GstStructure* object = gst_value_get_structure(gst_value_list_get_value(list, i));
+            alive.emplace_back(G_VALUE_TYPE_NAME(gst_structure_get_value(object, "object")));
+        }
+        gst_structure_free(live);
+    }
+    g_list_free_full(tracers, gst_object_unref);
+    return alive;
+}
+
+// A played and closed file leaves nothing behind: not its pipeline, nor the messages its
+// elements posted, which each hold their sender and so the pipeline. The tracer is chosen when
+// GStreamer starts, so the test runs again in a process of its own.
+TEST(GstFileDeviceLeaks, APlayedFileLeavesNoPipelineAlive) {
+    if (std::getenv("GST_TRACERS") == nullptr) {
+        const std::string self = fs::read_symlink("/proc/self/exe");
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("GST_TRACERS", "leaks(filters=\"GstPipeline,GstPlayBin,GstBus\")", 1);
+            execl(self.c_str(), self.c_str(),
+                  "--gtest_filter=GstFileDeviceLeaks.APlayedFileLeavesNoPipelineAlive", nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the traced run failed";
+        return;
+    }
+    WorkingFolder folder;
+    folder.Write("tune.mid", MidiFile());
+    MediaSystem media;
+    AddFileDrivers(media, "fakesink sync=false");
+    for (const fs::path& file : {Fixtures / "tone.wav", folder.Path() / "tune.mid",
+                                 Fixtures / "clip.avi", Fixtures / "clip.mpg"}) {
+        TMediaPlayer player(media);
+        player.FileName = file.string();
+        player.Open();
+        player.Play();
+        EXPECT_EQ(ModeAfterPlaying(player), mpStopped) << file;
+    }
+    EXPECT_EQ(LivePipelines(), std::vector<std::string>{});
 }
 
 TEST_F(GstFileDeviceTest, CommandStringsReachTheFileDevices) {
