@@ -153,10 +153,14 @@ TEST_F(SuspendResume, TheStopwatchAndTheCountdownKeepRealTime) {
     EXPECT_EQ(Bursts(kTimerHertz), 0) << "the countdown ran out";
 
     ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Down", "Down", "Return"})); // Stopwatch
+    ASSERT_TRUE(
+        Eventually([&] { return WindowLabelMap(Seen(), kModeLabel) == CaptionMap("STOPWT"); }));
+    // The display shows what the countdown left on it until the stopwatch's next second.
+    const int before = Pairs().Second;
     TPairs shown{};
     EXPECT_TRUE(Eventually([&] {
         shown = Pairs();
-        return shown.First * 60 + shown.Second > 0;
+        return shown.Second != before;
     })) << "the stopwatch does not run";
     EXPECT_LE(shown.First * 60 + shown.Second, stopwatchRuns.elapsed() / 1000)
         << shown.First << ":" << shown.Second;
