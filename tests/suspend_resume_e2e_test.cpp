@@ -5,10 +5,12 @@
 // countdown measure only the time that really passed, and a file that plays goes on playing.
 #include "tests/remote_play.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -75,28 +77,33 @@ protected:
         return false;
     }
 
-    // How many times a sound of this tone began in the whole recording, in tenths of a second.
-    int Bursts(int hertz) const {
+    // Which tenths of a second of the recording, from `from` bytes on, carry this tone.
+    std::vector<bool> TenthsWithTone(int hertz, std::size_t from = 0) const {
         const std::string raw = ReadWholeFile(Path("monitor.raw"));
         const std::size_t tenth = BytesPerSecond / 10;
+        std::vector<bool> tenths;
+        for (std::size_t at = from; at + tenth <= raw.size(); at += tenth)
+            tenths.push_back(ToneShare(raw.substr(at, tenth), hertz) > 0.5);
+        return tenths;
+    }
+    // How many times a sound of this tone began in the whole recording.
+    int Bursts(int hertz) const {
+        const std::vector<bool> tenths = TenthsWithTone(hertz);
         int bursts = 0;
-        bool sounding = false;
-        for (std::size_t at = 0; at + tenth <= raw.size(); at += tenth) {
-            const bool now = ToneShare(raw.substr(at, tenth), hertz) > 0.5;
-            bursts += now && !sounding;
-            sounding = now;
-        }
+        for (std::size_t i = 0; i < tenths.size(); ++i)
+            bursts += tenths[i] && (i == 0 || !tenths[i - 1]);
         return bursts;
     }
+    std::size_t Recorded() const { return fs::file_size(Path("monitor.raw")) / 4 * 4; }
 
     // The secondary display's first two pairs of digits: hours and minutes of a time of an hour
     // or more, minutes and seconds of a shorter one.
     struct TPairs {
-        int First, Second;
+        int First = -1, Second = -1;
     };
     TPairs Pairs() const {
-        const int shown = SecondaryDisplaySeconds(Seen());
-        return {shown / 3600, shown / 60 % 60};
+        const auto pairs = SecondaryDisplayPairs(Seen());
+        return pairs ? TPairs{(*pairs)[0], (*pairs)[1]} : TPairs{};
     }
 
     time_t offset = 0; // of the program's wall clock from real time, in seconds
@@ -163,7 +170,8 @@ TEST_F(SuspendResume, TheStopwatchAndTheCountdownKeepRealTime) {
         return shown.Second != before;
     })) << "the stopwatch does not run";
     EXPECT_LE(shown.First * 60 + shown.Second, stopwatchRuns.elapsed() / 1000)
-        << shown.First << ":" << shown.Second;
+        << shown.First << ":" << shown.Second << " at " << stopwatchRuns.elapsed() << " ms, before "
+        << before;
 }
 
 // A file plays across a jump of five hours: the sound goes on and its position moves on from
@@ -192,9 +200,11 @@ TEST_F(SuspendResume, AFileGoesOnPlayingAcrossTheJump) {
             30))
             << before;
 
+        const std::size_t beforeTheJump = Recorded();
         SetClock(15, 20, 0);
         QThread::sleep(3);
-        EXPECT_TRUE(Hears(c.Hertz)) << "the sound stopped";
+        const std::vector<bool> tenths = TenthsWithTone(c.Hertz, beforeTheJump);
+        EXPECT_EQ(std::count(tenths.begin(), tenths.end(), false), 0) << "a gap in the sound";
         EXPECT_TRUE(ShowsTheShiftedTime());
         const int after = SecondaryDisplaySeconds(Seen());
         EXPECT_GT(after, before) << "the position stands still";
