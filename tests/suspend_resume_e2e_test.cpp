@@ -139,27 +139,33 @@ TEST_F(SuspendResume, TheAlarmAndTheGongSoundOnceAtMost) {
 // Both started before a jump of thirteen hours, the countdown for five minutes: each shows the
 // real time since its start, in minutes and seconds.
 TEST_F(SuspendResume, TheStopwatchAndTheCountdownKeepRealTime) {
-    ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Down", "Down", "Return"})); // Stopwatch
-    QElapsedTimer stopwatchRuns; // from before the click: at least as long as the stopwatch ran
-    stopwatchRuns.start();
-    Mouse(kSet, {"click", "1"});
-    ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Down", "Down", "Down", "Return"})); // Timer
-    QElapsedTimer countdownRuns;
-    countdownRuns.start();
-    Mouse(kSet, {"click", "1"});
+    // The real time since just before and just after a click of "SET" in this mode: how long
+    // what it started has run, at most and at least.
+    struct TRun {
+        QElapsedTimer AtMost, AtLeast;
+    };
+    const auto start = [&](const QStringList& menuKeys, TRun& run) {
+        ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu(menuKeys));
+        run.AtMost.start();
+        Mouse(kSet, {"click", "1"});
+        run.AtLeast.start();
+    };
+    const QStringList stopwatchMode = {"Down", "Down", "Return"};
+    TRun stopwatch, countdown;
+    ASSERT_NO_FATAL_FAILURE(start(stopwatchMode, stopwatch));
+    ASSERT_NO_FATAL_FAILURE(start({"Down", "Down", "Down", "Return"}, countdown));
     ASSERT_TRUE(Eventually([&] { return Pairs().First == 4; })) << "the countdown does not run";
 
     SetClock(23, 20, 0);
     QThread::sleep(3);
     EXPECT_TRUE(ShowsTheShiftedTime());
     const TPairs left = Pairs();
-    const qint64 counted = countdownRuns.elapsed() / 1000;
-    EXPECT_LE(left.First * 60 + left.Second, 300) << left.First << ":" << left.Second;
-    EXPECT_GE(left.First * 60 + left.Second, 300 - counted - 2)
-        << left.First << ":" << left.Second << " after " << counted << " s";
+    const int leftSeconds = left.First * 60 + left.Second;
+    EXPECT_LE(leftSeconds, 300 - countdown.AtLeast.elapsed() / 1000 + 1) << leftSeconds;
+    EXPECT_GE(leftSeconds, 300 - countdown.AtMost.elapsed() / 1000 - 2) << leftSeconds;
     EXPECT_EQ(Bursts(kTimerHertz), 0) << "the countdown ran out";
 
-    ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Down", "Down", "Return"})); // Stopwatch
+    ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu(stopwatchMode));
     ASSERT_TRUE(
         Eventually([&] { return WindowLabelMap(Seen(), kModeLabel) == CaptionMap("STOPWT"); }));
     // The display shows what the countdown left on it until the stopwatch's next second.
@@ -169,9 +175,9 @@ TEST_F(SuspendResume, TheStopwatchAndTheCountdownKeepRealTime) {
         shown = Pairs();
         return shown.Second != before;
     })) << "the stopwatch does not run";
-    EXPECT_LE(shown.First * 60 + shown.Second, stopwatchRuns.elapsed() / 1000)
-        << shown.First << ":" << shown.Second << " at " << stopwatchRuns.elapsed() << " ms, before "
-        << before;
+    const int ran = shown.First * 60 + shown.Second;
+    EXPECT_LE(ran, stopwatch.AtMost.elapsed() / 1000) << ran;
+    EXPECT_GE(ran, stopwatch.AtLeast.elapsed() / 1000 - 2) << ran;
 }
 
 // A file plays across a jump of five hours: the sound goes on and its position moves on from
