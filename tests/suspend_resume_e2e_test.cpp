@@ -2,7 +2,8 @@
 // The real program while its wall clock jumps by hours, as it does to a program that runs across
 // a suspend and resume (or when the clock is set by hand), with real time going on unchanged:
 // the face follows at once, the alarm and the gong each sound once at most, the stopwatch and the
-// countdown measure only the time that really passed, and a file that plays goes on playing.
+// countdown measure only the time that really passed, and a file or a disc track that plays goes
+// on playing.
 #include "tests/remote_play.h"
 
 #include <algorithm>
@@ -106,6 +107,30 @@ protected:
         return pairs ? TPairs{(*pairs)[0], (*pairs)[1]} : TPairs{};
     }
 
+    // What plays goes on across a jump of five hours: the sound has no gap, and the position shown
+    // moves on from where it was by seconds.
+    void ExpectPlaysOnAcrossAJump(int hertz) {
+        ASSERT_TRUE(Eventually([&] { return Hears(hertz); }, 30));
+        int before = -1;
+        ASSERT_TRUE(Eventually(
+            [&] {
+                before = SecondaryDisplaySeconds(Seen());
+                return before >= 2 && before < 10; // of this sound, not of one before
+            },
+            30))
+            << before;
+
+        const std::size_t beforeTheJump = Recorded();
+        SetClock(15, 20, 0);
+        QThread::sleep(3);
+        const std::vector<bool> tenths = TenthsWithTone(hertz, beforeTheJump);
+        EXPECT_EQ(std::count(tenths.begin(), tenths.end(), false), 0) << "a gap in the sound";
+        EXPECT_TRUE(ShowsTheShiftedTime());
+        const int after = SecondaryDisplaySeconds(Seen());
+        EXPECT_GT(after, before) << "the position stands still";
+        EXPECT_LT(after, before + 30) << "the position is off";
+    }
+
     time_t offset = 0; // of the program's wall clock from real time, in seconds
 };
 
@@ -180,8 +205,6 @@ TEST_F(SuspendResume, TheStopwatchAndTheCountdownKeepRealTime) {
     EXPECT_GE(ran, stopwatch.AtLeast.elapsed() / 1000 - 2) << ran;
 }
 
-// A file plays across a jump of five hours: the sound goes on and its position moves on from
-// where it was, by seconds.
 TEST_F(SuspendResume, AFileGoesOnPlayingAcrossTheJump) {
     const struct {
         const char* Name;
@@ -196,26 +219,24 @@ TEST_F(SuspendResume, AFileGoesOnPlayingAcrossTheJump) {
         else
             Tone(c.File, c.Hertz, 40);
         ASSERT_EQ(Send("mmd " + Path(c.File).string()).Status, 0);
-        ASSERT_TRUE(Eventually([&] { return Hears(c.Hertz); }, 30));
-        int before = -1;
-        ASSERT_TRUE(Eventually(
-            [&] {
-                before = SecondaryDisplaySeconds(Seen());
-                return before >= 2 && before < 10; // of this file, not the one before
-            },
-            30))
-            << before;
-
-        const std::size_t beforeTheJump = Recorded();
-        SetClock(15, 20, 0);
-        QThread::sleep(3);
-        const std::vector<bool> tenths = TenthsWithTone(c.Hertz, beforeTheJump);
-        EXPECT_EQ(std::count(tenths.begin(), tenths.end(), false), 0) << "a gap in the sound";
-        EXPECT_TRUE(ShowsTheShiftedTime());
-        const int after = SecondaryDisplaySeconds(Seen());
-        EXPECT_GT(after, before) << "the position stands still";
-        EXPECT_LT(after, before + 30) << "the position is off";
+        ExpectPlaysOnAcrossAJump(c.Hertz);
     }
+}
+
+class SuspendResumeWithADisc : public SuspendResume {
+protected:
+    void BeforeRecording() override {
+        SuspendResume::BeforeRecording();
+        WriteCdImage(Path("disc.cue"), {{40 * 75, 550}});
+    }
+    QStringList Arguments() const override {
+        return {"--cd-image", QString(Path("disc.cue").c_str())};
+    }
+};
+
+TEST_F(SuspendResumeWithADisc, ATrackGoesOnPlayingAcrossTheJump) {
+    ASSERT_EQ(Send("cda Track01.cda").Status, 0);
+    ExpectPlaysOnAcrossAJump(550);
 }
 
 } // namespace
