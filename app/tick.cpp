@@ -19,7 +19,11 @@ void TClock::Timer1Timer() {
     // Elapsed time is measured on the steady clock, which no change of the wall clock moves.
     const TClockTime steady = ClockTimeSteady(services_.Clock);
 
-    if (FaceUpdatesEnabled && now.Second != face_.FaceTime().Second) {
+    // A new second, or a wall clock that jumped by whole minutes (a resume, a setting by hand)
+    // into the second last drawn.
+    const TClockTime shown = face_.FaceTime();
+    if (FaceUpdatesEnabled &&
+        (now.Second != shown.Second || now.Minute != shown.Minute || now.Hour != shown.Hour)) {
         face_.SetFaceTime(now);
         face_.DrawFaceTime(10, 10);
         face_.DrawFaceDate(110, 17, local);

@@ -6,10 +6,12 @@
 #include "display/label.h"
 #include "tests/face_reader.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include <QImage>
@@ -42,19 +44,26 @@ inline std::string WindowLabelMap(const QImage& window, QPoint at) {
     return LabelMap([&](int x, int y) { return window.pixel(at + QPoint(x, y)) == qRgb(0, 0, 0); });
 }
 
+// The secondary display's three pairs of digits (hours, minutes and seconds, or minutes, seconds
+// and hundredths); empty when a digit does not read.
+inline std::optional<std::array<int, 3>> SecondaryDisplayPairs(const QImage& window) {
+    const auto lit = [&](int x, int y) { return window.pixel(x, y) == qRgb(0, 0, 0); };
+    const int origins[] = {1, 11, 24, 34, 47, 57};
+    std::array<int, 3> pairs{};
+    for (int i = 0; i < 6; ++i) {
+        const int digit = face_reader::Digit(lit, 88 + origins[i], 32 + 4, face_reader::kSmall);
+        if (digit < 0)
+            return std::nullopt;
+        pairs[std::size_t(i / 2)] = pairs[std::size_t(i / 2)] * 10 + digit;
+    }
+    return pairs;
+}
+
 // Seconds shown by the secondary display in its hours, minutes and seconds layout; -1 when a
 // digit does not read.
 inline int SecondaryDisplaySeconds(const QImage& window) {
-    const auto lit = [&](int x, int y) { return window.pixel(x, y) == qRgb(0, 0, 0); };
-    const int origins[] = {1, 11, 24, 34, 47, 57};
-    int digits[6];
-    for (int i = 0; i < 6; ++i) {
-        digits[i] = face_reader::Digit(lit, 88 + origins[i], 32 + 4, face_reader::kSmall);
-        if (digits[i] < 0)
-            return -1;
-    }
-    return (digits[0] * 10 + digits[1]) * 3600 + (digits[2] * 10 + digits[3]) * 60 +
-           digits[4] * 10 + digits[5];
+    const auto pairs = SecondaryDisplayPairs(window);
+    return pairs ? (*pairs)[0] * 3600 + (*pairs)[1] * 60 + (*pairs)[2] : -1;
 }
 
 // The share of the left channel's energy at this frequency: about 1 for a pure tone of it.

@@ -39,6 +39,20 @@ TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     }
 }
 
+// A wall clock that jumps by whole minutes between two ticks (a resume, a setting by hand) can
+// land in the second last drawn; the face shows the new time on that tick all the same.
+TEST_F(TickTest, FaceShowsAJumpOfTheWallClockOnTheNextTick) {
+    app.FormActivate();
+    for (const long long jump : {3 * 3'600'000LL, -3'600'000LL, 10 * 60'000LL}) {
+        SCOPED_TRACE(jump);
+        clock.Set(2025, 3, 1, 9, 5, 7);
+        Tick(); // 09:05:07.3 drawn
+        clock.ShiftWallClock(jump);
+        Tick();
+        EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
+    }
+}
+
 TEST_F(TickTest, ModeSwitchMovesTheCheckMark) {
     struct Step {
         void (TClock::*Handler)();
