@@ -17,7 +17,8 @@ void TClock::Timer1Timer() {
     const TLocalTime local = services_.Clock.Now();
     const TClockTime now = ClockTimeOf(local);
     // Elapsed time is measured on the steady clock, which no change of the wall clock moves.
-    const TClockTime steady = ClockTimeSteady(services_.Clock);
+    TickSteadyMilliseconds = services_.Clock.SteadyMilliseconds();
+    const TClockTime steady = ClockTimeOfSteady(TickSteadyMilliseconds);
 
     if (FaceUpdatesEnabled && now.Second != face_.FaceTime().Second) {
         face_.SetFaceTime(now);
