@@ -36,6 +36,7 @@ fail() {
 # A home, a runtime folder and a sound server of the run's own: ALSA's default device and mixer
 # are the server's, and the clock's control socket is its own.
 mkdir -p "$work/home" "$work/run" "$work/xdg"
+chmod 700 "$work/xdg"
 printf 'pcm.!default { type pulse }\nctl.!default { type pulse }\n' >"$work/home/.asoundrc"
 echo "autospawn = no" >"$work/client.conf"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/xdg PULSE_RUNTIME_PATH=$work/run
@@ -79,6 +80,8 @@ for _ in $(seq 300); do grep -q '^chronella.tick:' "$work/clock.err" && break; s
 grep -q '^chronella.tick:' "$work/clock.err" ||
     fail "the clock reports no tick: $(tail -20 "$work/clock.err")"
 
+# What else the machine runs makes the load harsher: its load average before the busy loops.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 cores=$(nproc)
 for _ in $(seq "$cores"); do
     (while :; do :; done) &
@@ -90,6 +93,7 @@ stop_all
 
 echo "load: $cores busy loops on $cores cores for $minutes min; the clock plays a list of" \
     "${#hertz[@]} 10 s tones (3 wave files, 1 MP3) with repeat"
+echo "load average before the busy loops: $load_before"
 ticks=$(awk -v limit="$late_ms" '
     /^chronella.tick: / && match($0, /-?[0-9]+ ms late/) {
         late = substr($0, RSTART, RLENGTH) + 0
@@ -97,7 +101,7 @@ ticks=$(awk -v limit="$late_ms" '
         if (n == 1 || late > worst) worst = late
         if (late > limit) over++
     }
-    END { printf "ticks: %d, latest %d ms late, %d more than %d ms late\n", n, worst, over, limit }
+    END { printf "ticks: %d, at worst %d ms late, %d more than %d ms late\n", n, worst, over, limit }
     ' "$work/clock.err")
 echo "$ticks"
 gaps=$("$build/bench/sound_gaps" "$work/sound.raw" "$shortest_gap_ms")
