@@ -150,6 +150,8 @@ public:
     bool FaceUpdatesEnabled = false;
     std::uint8_t ButtonSet = 0; // 0 the four clock buttons, 1 the six player buttons
     std::uint8_t SlowTickCountdown = 5;
+    // The steady clock (ClockSource::SteadyMilliseconds) as the last tick read it.
+    std::int64_t TickSteadyMilliseconds = 0;
 
     // ---- Face, secondary display and labels ----
     TFace& Face() { return face_; }

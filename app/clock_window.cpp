@@ -72,7 +72,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     move(kDesignedPosition.X, kDesignedPosition.Y); // until start-up decides
     SetUpTrayIcon();
 
-    timer1_.start(300, this);
+    SetTimerInterval(300);
     clock_.FormActivate();
     if (placedByCompositor_ && !clock_.WindowCentred)
         std::fputs("chronella: under Wayland the compositor places the window; its stored place "
@@ -132,6 +132,7 @@ void ClockWindow::Tick() {
     ticking_ = true;
     clock_.Timer1Timer();
     ticking_ = false;
+    tickTimes_.Ticked(clock_.TickSteadyMilliseconds);
     // The players change only in handlers and on the slow tick, which has just run when its
     // countdown starts again.
     Present(clock_.SlowTickCountdown == 8);
@@ -469,10 +470,12 @@ void ClockWindow::RepaintWindow() {
 }
 
 void ClockWindow::SetTimerInterval(int milliseconds) {
-    if (milliseconds <= 0)
+    if (milliseconds <= 0) {
         timer1_.stop();
-    else
+    } else {
         timer1_.start(milliseconds, this);
+        tickTimes_.Started(milliseconds);
+    }
 }
 
 void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/clock.h"
+#include "app/tick_times.h"
 #include "platform/window_host.h"
 
 #include <array>
@@ -110,6 +111,7 @@ private:
     TClock clock_;
     std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them
     QBasicTimer timer1_;              // a timer event straight to the window, without a signal
+    TickTimes tickTimes_;
     QImage panel_;
     QSystemTrayIcon trayIcon_;
     bool repaintPending_ = false;

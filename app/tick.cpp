@@ -17,7 +17,8 @@ void TClock::Timer1Timer() {
     const TLocalTime local = services_.Clock.Now();
     const TClockTime now = ClockTimeOf(local);
     // Elapsed time is measured on the steady clock, which no change of the wall clock moves.
-    const TClockTime steady = ClockTimeSteady(services_.Clock);
+    TickSteadyMilliseconds = services_.Clock.SteadyMilliseconds();
+    const TClockTime steady = ClockTimeOfSteady(TickSteadyMilliseconds);
 
     // A new second, or a wall clock that jumped by whole minutes (a resume, a setting by hand)
     // into the second last drawn.

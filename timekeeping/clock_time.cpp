@@ -37,8 +37,12 @@ TClockTime ClockTimeNow(const ClockSource& clock) {
 }
 
 TClockTime ClockTimeSteady(const ClockSource& clock) {
+    return ClockTimeOfSteady(clock.SteadyMilliseconds());
+}
+
+TClockTime ClockTimeOfSteady(std::int64_t milliseconds) {
     constexpr std::int64_t kDay = 24 * 3600 * 1000;
-    const std::int64_t ms = (clock.SteadyMilliseconds() % kDay + kDay) % kDay;
+    const std::int64_t ms = (milliseconds % kDay + kDay) % kDay;
     return {std::uint16_t(ms / 3'600'000), std::uint16_t(ms / 60'000 % 60),
             std::uint16_t(ms / 1000 % 60), std::uint16_t(ms % 1000 / 10)};
 }

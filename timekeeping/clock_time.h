@@ -25,6 +25,8 @@ TClockTime ClockTimeNow(const ClockSource& clock);
 // The steady clock modulo 24 hours: the difference of two readings is the time that really
 // passed between them (below 24 hours), whatever the wall clock did meanwhile.
 TClockTime ClockTimeSteady(const ClockSource& clock);
+// The same of a reading already taken (ClockSource::SteadyMilliseconds).
+TClockTime ClockTimeOfSteady(std::int64_t milliseconds);
 // The day of a reading of the wall clock as a number: consecutive days, consecutive numbers.
 std::int32_t DayNumber(const TLocalTime& local);
 // Both take their operands by value, so the result may be stored into either of them.
