@@ -28,8 +28,8 @@ test_packages=(
     # test frameworks and libFuzzer
     libgtest-dev libgmock-dev libbenchmark-dev clang libfuzzer-14-dev
     # headless test tools: X server, input driving, sound server, fixtures, reference clock
-    xvfb xauth xdotool x11-apps dclock pulseaudio pulseaudio-utils lame sox mpg123 dbus twolame
-    gstreamer1.0-tools
+    xvfb xauth xdotool x11-apps x11-utils dclock pulseaudio pulseaudio-utils lame sox mpg123 dbus
+    twolame gstreamer1.0-tools
     # a small window manager that minimises and restores windows under Xvfb
     twm
     # the validators of the desktop file, the AppStream description and the Debian package
