@@ -110,12 +110,16 @@ printf '[Media Player]\r\nRepeat=On,255\r\n[Wave Files]\r\nGongWave=On,%s\r\nAla
     "$media/gong.wav" "$media/gong.wav" >"$work/clock/clock.ini"
 
 # The clock: leaks are traced by GStreamer and listed on SIGUSR1.
-# The clock's time: an offset from the true time, read from a file once a second.
-echo "+0" >"$work/offset"
+# The clock's time: an offset from the true time, read from a file once a second. It starts 20
+# seconds before an hour, so that the first round already sounds the gong (whose output then
+# stays open) and later rounds find nothing new to load.
+start_offset=$((3600 - $(date +%s) % 3600 - 20))
+echo "+$start_offset" >"$work/offset"
 leap() {
+    local offset=$start_offset
     while sleep 5; do
-        leaps=$((${leaps:-0} + 1))
-        echo "+$((leaps * 240))" >"$work/offset.new" && mv "$work/offset.new" "$work/offset"
+        offset=$((offset + 240))
+        echo "+$offset" >"$work/offset.new" && mv "$work/offset.new" "$work/offset"
     done
 }
 leap &
@@ -176,6 +180,22 @@ stop() {
     gdbus call --session --dest org.mpris.MediaPlayer2.chronella --object-path /org/mpris/MediaPlayer2 \
         --method org.mpris.MediaPlayer2.Player.Stop >/dev/null || log "MPRIS Stop refused"
 }
+# Waits until the players have let go of what they played: descriptors and threads unchanged for
+# ten seconds (pooled threads end a while after their last task), a minute at the most.
+settle() {
+    local last="" now same=0
+    for _ in $(seq 60); do
+        now="$(fds) $(threads)"
+        if [ "$now" = "$last" ]; then
+            same=$((same + 1))
+            [ $same -ge 10 ] && return 0
+        else
+            same=0
+            last=$now
+        fi
+        sleep 1
+    done
+}
 rss_kib() { awk '/^VmRSS:/ { print $2 }' /proc/"$clock"/status; }
 threads() { awk '/^Threads:/ { print $2 }' /proc/"$clock"/status; }
 fds() { ls /proc/"$clock"/fd | wc -l; }
@@ -204,7 +224,8 @@ close_boxes() {
 # A round: about one pass of the list, with mode switches and single files by remote control
 # on the way; then the list is stopped and, with the clock idle, the options dialog and the
 # playlist editor are opened and closed before the clock is measured.
-round_seconds=$((items * 3 + 30))
+# An MP3 or MP2 file plays about ten seconds, for the end of its last frame is waited for.
+round_seconds=$((items * 8 + 30))
 [ "$round_seconds" -gt 1200 ] && round_seconds=1200
 end=$((SECONDS + seconds))
 round=0
@@ -241,7 +262,7 @@ while [ $SECONDS -lt "$end" ] || [ $round -lt 2 ]; do
         playlist_editor || true
         close_boxes
     fi
-    sleep 5 # the players let go of what they played
+    settle
     alive
     r=$(rss_kib) f=$(fds) t=$(threads) g=$(gst_objects)
     printf '%5d  %7d  %3d  %7d  %d\n' "$round" "$r" "$f" "$t" "$g" | tee -a "$work/figures"
@@ -261,6 +282,7 @@ while [ $SECONDS -lt "$end" ] || [ $round -lt 2 ]; do
 done
 cat "$work/figures"
 printf 'soak %s h, %d rounds, %d files; wall clock leapt %s days\n' "$hours" "$round" "$items" \
-    "$(awk -v s="$(sed 's/+//' "$work/offset")" 'BEGIN { printf "%.1f", s / 86400 }')"
+    "$(awk -v s="$(sed 's/+//' "$work/offset")" -v f="$start_offset" \
+        'BEGIN { printf "%.1f", (s - f) / 86400 }')"
 [ $boxes -eq 0 ] || { log "FAIL: $boxes message boxes"; fail=1; }
 [ $fail -eq 0 ] && echo PASS || { echo FAIL; exit 1; }
