@@ -399,6 +399,17 @@ TEST_F(GstFileDeviceTest, AFailedOpenSaysWhy) {
     }
 }
 
+// An output that never takes the first sound holds the open until its time runs out; the file
+// is refused for that, not as damaged. (The test waits out the whole time limit.)
+TEST_F(GstFileDeviceTest, AnOpenThatRunsOutOfTimeSaysSo) {
+    MediaSystem stalled;
+    AddFileDrivers(stalled, "valve drop=true ! fakesink");
+    std::unique_ptr<MediaDevice> device;
+    EXPECT_EQ(stalled.OpenDevice("waveaudio", (Fixtures / "tone.wav").string(), device),
+              meOpenTimedOut);
+    EXPECT_EQ(device, nullptr);
+}
+
 TEST_F(GstFileDeviceTest, AnUnreadableFileIsRefused) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";
