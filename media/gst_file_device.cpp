@@ -241,11 +241,14 @@ TMediaError GstFileDevice::Preroll() {
     const auto change = gst_element_set_state(pipeline_, GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_ASYNC || change == GST_STATE_CHANGE_FAILURE) {
         // A failed change has posted its error already.
+        const bool failed = change == GST_STATE_CHANGE_FAILURE;
         GstMessage* message =
-            gst_bus_timed_pop_filtered(bus_, change == GST_STATE_CHANGE_FAILURE ? 0 : OpenTimeLimit,
+            gst_bus_timed_pop_filtered(bus_, failed ? 0 : OpenTimeLimit,
                                        GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
         if (message == nullptr) {
-            return meUnknownFormat;
+            // Running out of time says nothing of the file: a MIDI file's synthesizer, for one,
+            // loads its whole sound font first, which a slow or busy machine can take long over.
+            return failed ? meUnknownFormat : meOpenTimedOut;
         }
         const TMediaError error =
             GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ? OpenError(message) : meOk;

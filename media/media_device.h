@@ -65,6 +65,7 @@ enum TMediaError : std::uint32_t {
     meFileUnreadable, // a folder, a pipe, or a file that cannot be read
     meUnknownFormat,  // damaged, or not a format the device type plays
     meNoDecoder,      // a format no installed decoder plays
+    meOpenTimedOut,   // the file did not reach its first sound or picture in time
 };
 
 std::string_view MediaErrorText(TMediaError error);

@@ -45,6 +45,8 @@ std::string_view MediaErrorText(TMediaError error) {
         return "The media file is damaged or in a format this device does not play.";
     case meNoDecoder:
         return "No decoder for the media file's format is installed.";
+    case meOpenTimedOut:
+        return "The media file did not open in time.";
     }
     return "Unknown media error.";
 }

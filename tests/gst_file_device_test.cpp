@@ -186,6 +186,32 @@ TEST_F(GstFileDeviceTest, EachKindPlaysToItsEndAndTheEndIsNoticed) {
     }
 }
 
+// Each MIDI file opened gets a synthesizer of its own, which loads the sound font anew: the
+// files of a list all sound alike, whatever was opened and closed before them.
+TEST_F(GstFileDeviceTest, EveryMidiFileOfARunSounds) {
+    folder.Write("tune.mid", MidiFile());
+    folder.Write("again.mid", MidiFile());
+    Samples first;
+    for (const auto& [type, file] : {std::pair{dtSequencer, folder.Path() / "tune.mid"},
+                                     std::pair{dtSequencer, folder.Path() / "again.mid"},
+                                     std::pair{dtWaveAudio, Fixtures / "tone.wav"},
+                                     std::pair{dtSequencer, folder.Path() / "tune.mid"}}) {
+        SCOPED_TRACE(file.string());
+        ASSERT_EQ(ftruncate(recording_, 0), 0);
+        Open(type, file);
+        player.Play();
+        EXPECT_EQ(ModeAfterPlaying(player), mpStopped);
+        const Samples heard = Recorded();
+        EXPECT_TRUE(Audible(heard));
+        if (type == dtSequencer && first.empty()) {
+            first = heard;
+        } else if (type == dtSequencer) {
+            EXPECT_TRUE(SameSound(heard, first));
+        }
+        player.Close();
+    }
+}
+
 // Wave files hold other encodings than PCM too; they are decoded on the way to the output, and
 // timed by their samples (GStreamer's parser alone makes mono ADPCM half as long as it is).
 TEST_F(GstFileDeviceTest, CompressedWaveFilesPlayWhole) {
@@ -371,6 +397,17 @@ TEST_F(GstFileDeviceTest, AFailedOpenSaysWhy) {
         }
         EXPECT_FALSE(player.IsOpen());
     }
+}
+
+// An output that never takes the first sound holds the open until its time runs out; the file
+// is refused for that, not as damaged. (The test waits out the whole time limit.)
+TEST_F(GstFileDeviceTest, AnOpenThatRunsOutOfTimeSaysSo) {
+    MediaSystem stalled;
+    AddFileDrivers(stalled, "valve drop=true ! fakesink");
+    std::unique_ptr<MediaDevice> device;
+    EXPECT_EQ(stalled.OpenDevice("waveaudio", (Fixtures / "tone.wav").string(), device),
+              meOpenTimedOut);
+    EXPECT_EQ(device, nullptr);
 }
 
 TEST_F(GstFileDeviceTest, AnUnreadableFileIsRefused) {
