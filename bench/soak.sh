@@ -131,7 +131,7 @@ pids+=($!)
 clock=$!
 pids+=($clock)
 for _ in $(seq 100); do # the face, not another window of the program's name
-    for window in $(xdotool search --onlyvisible --pid "$clock" --name '^Chronella$' 2>/dev/null); do
+    for window in $(xdotool search --all --onlyvisible --pid "$clock" --name '^Chronella$' 2>/dev/null); do
         xdotool getwindowgeometry "$window" | grep -q 'Geometry: 160x75' && break 2
     done
     sleep 0.2
@@ -143,20 +143,22 @@ send() { (cd "$work/clock" && "$program" --send "$1") || log "macro refused: $1"
 click() { xdotool mousemove --window "$window" "$1" "$2" click "$3" || true; sleep 0.5; }
 shown() { # waits for the window of this title; its id
     for _ in $(seq 50); do
-        xdotool search --onlyvisible --pid "$clock" --name "^$1\$" 2>/dev/null | head -1 | grep . &&
+        xdotool search --all --onlyvisible --pid "$clock" --name "^$1\$" 2>/dev/null | head -1 | grep . &&
             return 0
         sleep 0.2
     done
     log "no window \"$1\" opened"
     return 1
 }
-gone() { ! xdotool search --onlyvisible --pid "$clock" --name "^$1\$" >/dev/null 2>&1; }
-# A dialog the last click opened, closed with Escape. While it settles, or when a video window
-# opens, the focus may move away from it: the key is sent again until the dialog is gone.
+gone() { ! xdotool search --all --onlyvisible --pid "$clock" --name "^$1\$" >/dev/null 2>&1; }
+# A dialog the last click opened, closed with Escape. While it settles the focus may move away
+# from it, and a message box of the clock blocks it: the box is closed and the key sent again
+# until the dialog is gone.
 dismiss() {
     local id
     id=$(shown "$1") || return 1
     for _ in $(seq 20); do
+        close_boxes
         xdotool windowfocus --sync "$id" 2>/dev/null && xdotool key Escape || true
         for _ in $(seq 10); do
             gone "$1" && return 0
@@ -172,10 +174,11 @@ menu() { # the mode menu, then these keys in it
     xdotool key --delay 150 "$@" || true
     sleep 0.5
 }
-# The options dialog opens with a middle click on the face; Escape cancels it.
+# The options dialog opens with a middle click on the face; Escape cancels it. The dialogs open
+# over the face, so nothing clicks the face while one is open.
 options() { click 30 5 2 && dismiss "Chronella Options"; }
 # In the Media Player mode the eject button opens the playlist editor.
-playlist_editor() { click 9 64 1 && dismiss "Playlist"; }
+playlist_editor() { gone "Chronella Options" && click 9 64 1 && dismiss "Playlist"; }
 stop() {
     gdbus call --session --dest org.mpris.MediaPlayer2.chronella --object-path /org/mpris/MediaPlayer2 \
         --method org.mpris.MediaPlayer2.Player.Stop >/dev/null || log "MPRIS Stop refused"
@@ -212,7 +215,7 @@ gst_objects() {
 boxes=0
 close_boxes() {
     local id
-    for id in $(xdotool search --onlyvisible --pid "$clock" --name '^Chronella$' 2>/dev/null); do
+    for id in $(xdotool search --all --onlyvisible --pid "$clock" --name '^Chronella$' 2>/dev/null); do
         xprop -id "$id" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL || continue
         boxes=$((boxes + 1))
         log "a message box is open"
@@ -255,10 +258,17 @@ while [ $SECONDS -lt "$end" ] || [ $round -lt 2 ]; do
     done
     alive
     stop
-    sleep 2
+    # The player keeps its last file open (a MIDI file's sound font, a video's window): a short
+    # wave file played to its end leaves the same behind every round.
+    send "mmd $media/gong.wav"
+    sleep 6
     close_boxes
     if [ "${SOAK_DIALOGS:-1}" = 1 ]; then
-        options || true
+        # The toolkit's style caches the options dialog's pictures, up to a limit it reaches
+        # after some forty openings: the first round fills it before anything is measured.
+        opens=1
+        [ $round -eq 1 ] && opens=40
+        for _ in $(seq $opens); do options || true; done
         playlist_editor || true
         close_boxes
     fi
