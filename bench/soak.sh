@@ -10,9 +10,8 @@
 # The run is cut into rounds: the list plays for about one pass, single files come by remote
 # control, the player is stopped over MPRIS, and the clock is measured idle: resident memory,
 # open file descriptors, threads, and the GStreamer objects alive (the leak tracer's list,
-# asked for by signal). Every round's idle figures must equal the first round's (memory, in a run
-# of an hour or more: grow by less than 1 MiB), and no message box may open; the last line says
-# PASS or FAIL.
+# asked for by signal). No round's idle figures may exceed the first round's (memory, in a run of
+# an hour or more: by 1 MiB), and no message box may open; the last line says PASS or FAIL.
 #   bench/soak.sh HOURS [PROGRAM]
 # HOURS may be a fraction (0.05 is three minutes). SOAK_FILES sets the files of each kind (50);
 # a short run with few files makes rounds short enough to compare several. SOAK_KINDS lists the
@@ -285,8 +284,9 @@ while [ $SECONDS -lt "$end" ] || [ $round -lt 2 ]; do
             log "FAIL: memory grew by $((r - r1)) KiB"
             fail=1
         fi
-        [ "$f" -eq "$f1" ] || { log "FAIL: $f file descriptors, $f1 after round 1"; fail=1; }
-        [ "$t" -eq "$t1" ] || { log "FAIL: $t threads, $t1 after round 1"; fail=1; }
+        # Fewer is no fault: a pooled thread of the first round may end only later.
+        [ "$f" -le "$f1" ] || { log "FAIL: $f file descriptors, $f1 after round 1"; fail=1; }
+        [ "$t" -le "$t1" ] || { log "FAIL: $t threads, $t1 after round 1"; fail=1; }
         [ "$g" -le "$g1" ] || { log "FAIL: $g GStreamer objects alive, $g1 after round 1"; fail=1; }
     fi
 done

@@ -491,12 +491,19 @@ std::vector<std::string> LivePipelines() {
 // GStreamer starts, so the test runs again in a process of its own.
 TEST(GstFileDeviceLeaks, APlayedFileLeavesNoPipelineAlive) {
     if (std::getenv("GST_TRACERS") == nullptr) {
-        const std::string self = fs::read_symlink("/proc/self/exe");
+        // Everything the child needs is made before the fork: after it, it only calls exec.
+        std::string self = fs::read_symlink("/proc/self/exe");
+        std::string filter = "--gtest_filter=GstFileDeviceLeaks.APlayedFileLeavesNoPipelineAlive";
+        std::string tracer = "GST_TRACERS=leaks(filters=\"GstPipeline,GstPlayBin,GstBus\")";
+        std::vector<char*> environment = {tracer.data()};
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            environment.push_back(*variable);
+        }
+        environment.push_back(nullptr);
+        char* arguments[] = {self.data(), filter.data(), nullptr};
         const pid_t child = fork();
         if (child == 0) {
-            setenv("GST_TRACERS", "leaks(filters=\"GstPipeline,GstPlayBin,GstBus\")", 1);
-            execl(self.c_str(), self.c_str(),
-                  "--gtest_filter=GstFileDeviceLeaks.APlayedFileLeavesNoPipelineAlive", nullptr);
+            execve(self.c_str(), arguments, environment.data());
             _exit(127);
         }
         int status = 0;
