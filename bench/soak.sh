@@ -123,9 +123,11 @@ leap() {
 }
 leap &
 pids+=($!)
+# A sanitized build must accept the time-shifting library loaded before its runtime.
 (cd "$work/clock" && LD_PRELOAD=$faketime_library FAKETIME_TIMESTAMP_FILE="$work/offset" \
     FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1 GST_TRACERS=leaks GST_LEAKS_TRACER_SIG=1 \
     GST_DEBUG=GST_TRACER:7,*:2 GST_DEBUG_NO_COLOR=1 GST_DEBUG_FILE="$work/gst.log" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
     exec "$program" >"$work/clock.log" 2>&1) &
 clock=$!
 pids+=($clock)
@@ -273,7 +275,17 @@ while [ $SECONDS -lt "$end" ] || [ $round -lt 2 ]; do
     fi
     settle
     alive
-    r=$(rss_kib) f=$(fds) t=$(threads) g=$(gst_objects)
+    # What a round leaves behind stays through ten seconds; the gong, which may sound meanwhile,
+    # does not: the least of ten readings counts.
+    f=$(fds) t=$(threads)
+    for _ in $(seq 10); do
+        sleep 1
+        n=$(fds)
+        if [ "$n" -lt "$f" ]; then f=$n; fi
+        n=$(threads)
+        if [ "$n" -lt "$t" ]; then t=$n; fi
+    done
+    r=$(rss_kib) g=$(gst_objects)
     printf '%5d  %7d  %3d  %7d  %d\n' "$round" "$r" "$f" "$t" "$g" | tee -a "$work/figures"
     if [ $round -eq 1 ]; then
         r1=$r f1=$f t1=$t g1=$g
