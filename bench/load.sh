@@ -33,29 +33,9 @@ fail() {
     exit 1
 }
 
-# A home, a runtime folder and a sound server of the run's own: ALSA's default device and mixer
-# are the server's, and the clock's control socket is its own.
-mkdir -p "$work/home" "$work/run" "$work/xdg"
-chmod 700 "$work/xdg"
-printf 'pcm.!default { type pulse }\nctl.!default { type pulse }\n' >"$work/home/.asoundrc"
-echo "autospawn = no" >"$work/client.conf"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/xdg PULSE_RUNTIME_PATH=$work/run
-export PULSE_STATE_PATH=$work/state PULSE_CLIENTCONFIG=$work/client.conf
-export PULSE_SERVER=unix:$work/run/native
-unset XDG_CONFIG_HOME
-pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
-    --load="module-null-sink sink_name=load" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/run/native" \
-    >"$work/pulse.log" 2>&1 &
-started $!
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || fail "the sound server does not start: $(cat "$work/pulse.log")"
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-started $!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "the X server does not start"
-export DISPLAY=:$(head -1 "$work/display")
+# A home, a runtime folder, a sound server and an X server of the run's own.
+source "$(dirname "$0")/private_desktop.sh"
+start_private_desktop "$work" load || fail "no desktop"
 
 # The list: 10 s tones of different pitches, wave files and an MP3, played over and over (255
 # passes of 40 s cover the longest run this is meant for, hours).

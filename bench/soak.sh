@@ -37,31 +37,15 @@ cleanup() {
 trap cleanup EXIT
 log() { printf '%s %s\n' "$(date -u +%H:%M:%S)" "$*"; }
 
-# A desktop of its own: X server, session bus, sound server with one null sink, and a home whose
-# ALSA default is that server.
-mkdir -p "$work/home" "$work/run" "$work/pulse" "$work/clock" "$work/media"
-chmod 700 "$work/run"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-unset XDG_CONFIG_HOME
-printf 'pcm.!default { type pulse }\nctl.!default { type pulse }\n' >"$HOME/.asoundrc"
-echo "autospawn = no" >"$work/pulse/client.conf"
-export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse/state
-export PULSE_CLIENTCONFIG=$work/pulse/client.conf PULSE_SERVER=unix:$work/pulse/native
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-until [ -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=:$(head -1 "$work/display")
+# A desktop of its own: X server, sound server with one null sink, home, runtime folder, and a
+# session bus for the media controls.
+source "$(dirname "$0")/private_desktop.sh"
+start_private_desktop "$work" soak || exit 2
+mkdir -p "$work/clock" "$work/media"
 eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
     { read -r address; read -r pid; echo "DBUS_SESSION_BUS_ADDRESS='$address' dbus_pid=$pid"; })"
 export DBUS_SESSION_BUS_ADDRESS
 pids+=("$dbus_pid")
-pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --disallow-exit \
-    --load="module-null-sink sink_name=soak" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" \
-    >"$work/pulse.log" 2>&1 &
-pids+=($!)
-until pactl info >/dev/null 2>&1; do sleep 0.1; done
 
 # The media: tones of their own pitch for the sound files, a short MIDI tune, and copies of one
 # small AVI and one MPEG clip.
