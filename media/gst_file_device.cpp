@@ -13,6 +13,7 @@
 #include <gst/video/video.h>
 #include <gst/video/videooverlay.h>
 #include <limits>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,10 @@ public:
         gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
         gst_object_unref(bus_);
         gst_object_unref(pipeline_);
+        // The decoders free into the heaps of their streaming threads, which the allocator
+        // keeps (a MIDI file's synthesizer alone loads a sound font of 150 MB): given back
+        // here, a clock left idle after playing holds only what it uses.
+        malloc_trim(0);
     }
     GstFileDevice(const GstFileDevice&) = delete;
     GstFileDevice& operator=(const GstFileDevice&) = delete;
