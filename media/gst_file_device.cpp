@@ -27,6 +27,10 @@ constexpr guint PlaySoftVolume = 1 << 4;
 // A file that has not brought its first sound or picture by then is refused, whatever holds
 // it up, so that no file can hang the program.
 constexpr GstClockTime OpenTimeLimit = 20 * GST_SECOND;
+// How often an open that waits looks whether the file is still being read, and how many looks
+// in a row must find it is not before the file is taken for damaged.
+constexpr GstClockTime StallLookInterval = 250 * GST_MSECOND;
+constexpr int StalledLooks = 4;
 
 std::string BaseName(const std::string& fileName) {
     return fileName.substr(fileName.rfind('/') + 1); // npos + 1 is 0
@@ -105,6 +109,52 @@ GstElement* ParsedFilePipeline(const char* parser, const std::string& fileName,
     KeepTrueBlockTiming(parse);
     g_signal_connect(decode, "pad-added", G_CALLBACK(LinkToOutput), output);
     return GST_ELEMENT(gst_object_ref_sink(pipeline));
+}
+
+// Whether `visit` holds for any object of the iteration; a list changed meanwhile is gone
+// through again.
+template <typename Visit> bool AnyOf(GstIterator* items, Visit visit) {
+    GValue item = G_VALUE_INIT;
+    bool found = false;
+    for (bool done = false; !done && !found;) {
+        switch (gst_iterator_next(items, &item)) {
+        case GST_ITERATOR_OK:
+            found = visit(g_value_get_object(&item));
+            g_value_reset(&item);
+            break;
+        case GST_ITERATOR_RESYNC:
+            gst_iterator_resync(items);
+            break;
+        default:
+            done = true;
+            break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(items);
+    return found;
+}
+
+bool TaskRunning(gpointer pad) {
+    GST_OBJECT_LOCK(pad);
+    GstTask* task =
+        GST_PAD_TASK(pad) != nullptr ? GST_TASK(gst_object_ref(GST_PAD_TASK(pad))) : nullptr;
+    GST_OBJECT_UNLOCK(pad);
+    const bool running = task != nullptr && gst_task_get_state(task) == GST_TASK_STARTED;
+    if (task != nullptr) {
+        gst_object_unref(task);
+    }
+    return running;
+}
+
+// Whether any of the pipeline's streaming threads is at work. A reader stops its thread at the
+// file's end or on a failure; a file that has stopped every thread without bringing its first
+// sound or picture never will. (A demuxer that fails on a file cut short while decodebin is still
+// trying it posts an error that decodebin drops, so such a file stalls without a word.)
+bool Streaming(GstElement* pipeline) {
+    return AnyOf(gst_bin_iterate_recurse(GST_BIN(pipeline)), [](gpointer element) {
+        return AnyOf(gst_element_iterate_pads(GST_ELEMENT(element)), TaskRunning);
+    });
 }
 
 // The device reads only ends of plays and failures from the bus; everything else is dropped
@@ -247,13 +297,23 @@ TMediaError GstFileDevice::Preroll() {
     if (change == GST_STATE_CHANGE_ASYNC || change == GST_STATE_CHANGE_FAILURE) {
         // A failed change has posted its error already.
         const bool failed = change == GST_STATE_CHANGE_FAILURE;
-        GstMessage* message =
-            gst_bus_timed_pop_filtered(bus_, failed ? 0 : OpenTimeLimit,
-                                       GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR));
+        constexpr auto wanted = GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR);
+        GstMessage* message = gst_bus_timed_pop_filtered(bus_, 0, wanted);
+        int stalled = 0;
+        for (GstClockTime waited = 0; message == nullptr && !failed; waited += StallLookInterval) {
+            if (waited >= OpenTimeLimit) {
+                // Running out of time says nothing of the file: a MIDI file's synthesizer, for
+                // one, loads its whole sound font first, which a busy machine can take long over.
+                return meOpenTimedOut;
+            }
+            stalled = Streaming(pipeline_) ? 0 : stalled + 1;
+            if (stalled > StalledLooks) {
+                return meUnknownFormat;
+            }
+            message = gst_bus_timed_pop_filtered(bus_, StallLookInterval, wanted);
+        }
         if (message == nullptr) {
-            // Running out of time says nothing of the file: a MIDI file's synthesizer, for one,
-            // loads its whole sound font first, which a slow or busy machine can take long over.
-            return failed ? meUnknownFormat : meOpenTimedOut;
+            return meUnknownFormat;
         }
         const TMediaError error =
             GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ? OpenError(message) : meOk;

@@ -399,11 +399,12 @@ TEST_F(GstFileDeviceTest, AFailedOpenSaysWhy) {
     }
 }
 
-// An output that never takes the first sound holds the open until its time runs out; the file
-// is refused for that, not as damaged. (The test waits out the whole time limit.)
+// An output that never takes the first sound (it holds the thread that brings it) holds the
+// open until its time runs out; the file is refused for that, not as damaged. (The test waits
+// out the whole time limit, and the output's hold a little longer.)
 TEST_F(GstFileDeviceTest, AnOpenThatRunsOutOfTimeSaysSo) {
     MediaSystem stalled;
-    AddFileDrivers(stalled, "valve drop=true ! fakesink");
+    AddFileDrivers(stalled, "identity sleep-time=22000000 ! fakesink");
     std::unique_ptr<MediaDevice> device;
     EXPECT_EQ(stalled.OpenDevice("waveaudio", (Fixtures / "tone.wav").string(), device),
               meOpenTimedOut);
