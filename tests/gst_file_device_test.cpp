@@ -411,6 +411,16 @@ TEST_F(GstFileDeviceTest, AnOpenThatRunsOutOfTimeSaysSo) {
     EXPECT_EQ(device, nullptr);
 }
 
+// An output that lets nothing through: the file is read to its end and nothing comes of it.
+// That is known as soon as the reading stops, without waiting out the time limit.
+TEST_F(GstFileDeviceTest, AnOpenWhoseReadingEndsWithNothingToShowIsRefusedAsDamaged) {
+    MediaSystem dropping;
+    AddFileDrivers(dropping, "valve drop=true ! fakesink");
+    std::unique_ptr<MediaDevice> device;
+    EXPECT_EQ(dropping.OpenDevice("waveaudio", (Fixtures / "tone.wav").string(), device),
+              meUnknownFormat);
+}
+
 TEST_F(GstFileDeviceTest, AnUnreadableFileIsRefused) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads every file";
