@@ -185,6 +185,8 @@ settle() {
     done
 }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' /proc/"$clock"/status; }
+# The part of it that is the program's own, not pages of the libraries' files.
+anon_kib() { awk '/^RssAnon:/ { print $2 }' /proc/"$clock"/status; }
 threads() { awk '/^Threads:/ { print $2 }' /proc/"$clock"/status; }
 fds() { ls /proc/"$clock"/fd | wc -l; }
 # The GStreamer objects alive: the leak tracer lists them in the debug file on SIGUSR1.
@@ -218,7 +220,7 @@ round_seconds=$((items * 8 + 30))
 end=$((SECONDS + seconds))
 round=0
 fail=0
-printf 'round  RSS KiB  fds  threads  GStreamer objects alive (idle)\n' >"$work/figures"
+printf 'round  RSS KiB  anonymous  fds  threads  GStreamer objects alive (idle)\n' >"$work/figures"
 while [ $SECONDS -lt "$end" ] || [ $round -lt 2 ]; do
     round=$((round + 1))
     log "round $round: the list of $items files"
@@ -269,8 +271,8 @@ while [ $SECONDS -lt "$end" ] || [ $round -lt 2 ]; do
         n=$(threads)
         if [ "$n" -lt "$t" ]; then t=$n; fi
     done
-    r=$(rss_kib) g=$(gst_objects)
-    printf '%5d  %7d  %3d  %7d  %d\n' "$round" "$r" "$f" "$t" "$g" | tee -a "$work/figures"
+    r=$(rss_kib) a=$(anon_kib) g=$(gst_objects)
+    printf '%5d  %7d  %9d  %3d  %7d  %d\n' "$round" "$r" "$a" "$f" "$t" "$g" | tee -a "$work/figures"
     if [ $round -eq 1 ]; then
         r1=$r f1=$f t1=$t g1=$g
     else
