@@ -28,9 +28,10 @@ constexpr guint PlaySoftVolume = 1 << 4;
 // it up, so that no file can hang the program.
 constexpr GstClockTime OpenTimeLimit = 20 * GST_SECOND;
 // How often an open that waits looks whether the file is still being read, and how many looks
-// in a row must find it is not before the file is taken for damaged.
+// in a row must find it is not before the file is taken for damaged: two seconds, for a short
+// file read to its end may still have its first sound on the way to the output.
 constexpr GstClockTime StallLookInterval = 250 * GST_MSECOND;
-constexpr int StalledLooks = 4;
+constexpr int StalledLooks = 8;
 
 std::string BaseName(const std::string& fileName) {
     return fileName.substr(fileName.rfind('/') + 1); // npos + 1 is 0
