@@ -399,26 +399,28 @@ TEST_F(GstFileDeviceTest, AFailedOpenSaysWhy) {
     }
 }
 
-// An output that never takes the first sound (it holds the thread that brings it) holds the
-// open until its time runs out; the file is refused for that, not as damaged. (The test waits
-// out the whole time limit, and the output's hold a little longer.)
-TEST_F(GstFileDeviceTest, AnOpenThatRunsOutOfTimeSaysSo) {
-    MediaSystem stalled;
-    AddFileDrivers(stalled, "identity sleep-time=22000000 ! fakesink");
-    std::unique_ptr<MediaDevice> device;
-    EXPECT_EQ(stalled.OpenDevice("waveaudio", (Fixtures / "tone.wav").string(), device),
-              meOpenTimedOut);
-    EXPECT_EQ(device, nullptr);
-}
-
-// An output that lets nothing through: the file is read to its end and nothing comes of it.
-// That is known as soon as the reading stops, without waiting out the time limit.
-TEST_F(GstFileDeviceTest, AnOpenWhoseReadingEndsWithNothingToShowIsRefusedAsDamaged) {
-    MediaSystem dropping;
-    AddFileDrivers(dropping, "valve drop=true ! fakesink");
-    std::unique_ptr<MediaDevice> device;
-    EXPECT_EQ(dropping.OpenDevice("waveaudio", (Fixtures / "tone.wav").string(), device),
-              meUnknownFormat);
+// An open that brings no first sound says why: running out of time is not taken for a damaged
+// file, and a file whose reading has ended with nothing to show is refused at once.
+TEST_F(GstFileDeviceTest, AnOpenThatBringsNoSoundSaysWhy) {
+    const struct {
+        const char* output;
+        TMediaError error;
+    } cases[] = {
+        // Holds the thread that brings the first sound: the open waits out its time limit, and
+        // the test with it (and the output's hold a little longer).
+        {"identity sleep-time=22000000 ! fakesink", meOpenTimedOut},
+        // Lets nothing through: the file is read to its end and nothing comes of it.
+        {"valve drop=true ! fakesink", meUnknownFormat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        MediaSystem system;
+        AddFileDrivers(system, c.output);
+        std::unique_ptr<MediaDevice> device;
+        EXPECT_EQ(system.OpenDevice("waveaudio", (Fixtures / "tone.wav").string(), device),
+                  c.error);
+        EXPECT_EQ(device, nullptr);
+    }
 }
 
 TEST_F(GstFileDeviceTest, AnUnreadableFileIsRefused) {
