@@ -136,25 +136,15 @@ template <typename Visit> bool AnyOf(GstIterator* items, Visit visit) {
     return found;
 }
 
-bool TaskRunning(gpointer pad) {
-    GST_OBJECT_LOCK(pad);
-    GstTask* task =
-        GST_PAD_TASK(pad) != nullptr ? GST_TASK(gst_object_ref(GST_PAD_TASK(pad))) : nullptr;
-    GST_OBJECT_UNLOCK(pad);
-    const bool running = task != nullptr && gst_task_get_state(task) == GST_TASK_STARTED;
-    if (task != nullptr) {
-        gst_object_unref(task);
-    }
-    return running;
-}
-
 // Whether any of the pipeline's streaming threads is at work. A reader stops its thread at the
 // file's end or on a failure; a file that has stopped every thread without bringing its first
 // sound or picture never will. (A demuxer that fails on a file cut short while decodebin is still
 // trying it posts an error that decodebin drops, so such a file stalls without a word.)
 bool Streaming(GstElement* pipeline) {
     return AnyOf(gst_bin_iterate_recurse(GST_BIN(pipeline)), [](gpointer element) {
-        return AnyOf(gst_element_iterate_pads(GST_ELEMENT(element)), TaskRunning);
+        return AnyOf(gst_element_iterate_pads(GST_ELEMENT(element)), [](gpointer pad) {
+            return gst_pad_get_task_state(GST_PAD(pad)) == GST_TASK_STARTED;
+        });
     });
 }
 
