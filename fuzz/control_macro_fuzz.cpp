@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(cd.OrderPos() >= 1 && cd.OrderPos() <= 99);
     FUZZ_CHECK(cd.CDPlayState() <= 2);
     if (!IsCommand(lines)) {
-        FUZZ_CHECK(!error && clock.CurrentMode == cmAlarm && media.Playlist().empty());
+        FUZZ_CHECK(!error && clock.CurrentMode() == cmAlarm && media.Playlist().empty());
         FUZZ_CHECK(files.Log.empty() && drive.Log.empty());
     }
     // Whatever it did, the clock goes on ticking and following the players.

@@ -271,13 +271,13 @@ TEST_F(AlarmTest, WithNotificationsOffTheAlarmOnlySounds) {
 }
 
 TEST_F(AlarmInClockTest, ReadArmsAndDisarmsButNotWhileEditing) {
-    app.Colors.AlarmSymbol = 0x0000FF;
+    TClockPeer::Colors(app).AlarmSymbol = 0x0000FF;
     app.readbuttonClick();
     EXPECT_EQ(app.Alarm().AlarmState(), asArmed);
     EXPECT_EQ(app.Face().Surface().Pixel(95, 5), TColor(0x0000FF)); // the symbol's first point
     app.readbuttonClick();
     EXPECT_EQ(app.Alarm().AlarmState(), asOff);
-    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors.Background);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors().Background);
 
     app.selectbuttonClick();
     app.readbuttonClick();
@@ -307,7 +307,7 @@ TEST_F(AlarmInClockTest, UpAndDownCycleTheSelectedDigitOnly) {
         {At(8, 20), asEditMinuteUnits, false, At(8, 29)},
     };
     for (TClockMode mode : {cmAlarm, cmTimer}) {
-        app.CurrentMode = mode;
+        TClockPeer::SetMode(app, mode);
         TClockTime& value = mode == cmAlarm ? TimekeepingPeer::AlarmTime(app.Alarm())
                                             : TimekeepingPeer::TimerSet(app.Countdown());
         std::uint8_t& state = mode == cmAlarm ? TimekeepingPeer::AlarmState(app.Alarm())
@@ -341,7 +341,7 @@ TEST_F(AlarmInClockTest, UpAndDownDoNothingOutsideAnEditor) {
     for (const auto& c : cases) {
         app.Alarm().SetAlarmTime(At(7, 5));
         app.Countdown().SetTimerSet(At(1, 30));
-        app.CurrentMode = c.Mode;
+        TClockPeer::SetMode(app, c.Mode);
         TimekeepingPeer::AlarmState(app.Alarm()) = c.AlarmState;
         TimekeepingPeer::TimerState(app.Countdown()) = c.TimerState;
         app.upbuttonClick();
@@ -425,13 +425,13 @@ TEST_F(AlarmTest, GongSoundsWhenTheMinutesGoDown) {
 // carried out, so no date is stored; they are not tried again either.
 TEST_F(AlarmInClockTest, EventsWaitTheDelayAndAMissingRunnerStoresNoDate) {
     app.Alarm().SetEvents(true, app.Alarm().EventDelay(), false);
-    app.FaceUpdatesEnabled = false; // minimised
+    app.ApplicationMinimize(); // minimised
     Tick(95);
     EXPECT_FALSE(app.Alarm().EventsDone());
     EXPECT_EQ(app.Alarm().EventDelayCount(), 10);
     Tick();
     EXPECT_TRUE(app.Alarm().EventsDone());
-    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    EXPECT_TRUE(app.FaceUpdatesEnabled());
     ASSERT_EQ(host.Messages.size(), 1u);
     EXPECT_NE(host.Messages[0].find("diaryrun.so"), std::string::npos);
     EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "");

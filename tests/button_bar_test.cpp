@@ -15,13 +15,13 @@ protected:
 
     // '.' background, 'o' button face, 'L' light edge, 'D' dark edge, '#' glyph.
     std::string Map(int x0, int width) const {
-        const TColor button = app.Colors.Button;
+        const TColor button = app.Colors().Button;
         return PixelMap(app.ButtonBar().Surface(), x0, 0, width, 14,
-                        {{app.Colors.Background, '.'},
+                        {{app.Colors().Background, '.'},
                          {button, 'o'},
                          {button | 0xF0F0F0, 'L'},
                          {button & 0x1F1F1F, 'D'},
-                         {app.Colors.Buttontext, '#'}},
+                         {app.Colors().Buttontext, '#'}},
                         '?');
     }
     std::vector<TColor> Pixels() const {
@@ -78,15 +78,15 @@ const std::string kPlayerSetFlat = Picture(R"(
 TEST_F(ButtonBarTest, BothSetsAtRestAndTheSwitchBetweenThem) {
     EXPECT_EQ(Map(0, 97), kClockSetFlat);
 
-    app.ButtonSet = 1; // as entering a player mode does
+    TClockPeer::SetButtonSet(app, 1); // as entering a player mode does
     app.ButtonBar().ClearButtonBar();
     app.ButtonBar().buttonsPaint();
     EXPECT_EQ(Map(0, 97), kPlayerSetFlat);
 
     Move(50); // a raised button must go too
-    app.CurrentMode = cmCDPlayer;
+    TClockPeer::SetMode(app, cmCDPlayer);
     app.Alarm1Click();
-    EXPECT_EQ(app.ButtonSet, 0);
+    EXPECT_EQ(app.ButtonSet(), 0);
     EXPECT_EQ(Map(0, 97), kClockSetFlat);
 }
 
@@ -153,7 +153,7 @@ TEST_F(ButtonBarTest, EdgeColoursComeFromTheButtonColour) {
                           {0xFFFFFF, 0xFFFFFF, 0x1F1F1F},
                           {0x563412, 0xF6F4F2, 0x161412}};
     for (const Case& c : cases) {
-        app.Colors.Button = c.Button;
+        TClockPeer::Colors(app).Button = c.Button;
         app.ButtonBar().DrawButton(2, TButtonBar::blRaised);
         EXPECT_EQ(app.ButtonBar().Surface().Pixel(18, 0), c.Light) << std::hex << c.Button;
         EXPECT_EQ(app.ButtonBar().Surface().Pixel(18, 12), c.Dark) << std::hex << c.Button;
@@ -178,7 +178,7 @@ TEST_F(ButtonBarTest, HitRangesAtTheirBoundaries) {
         {1, 94, 6}, {1, 95, 0}, {1, -5, 0}, {2, 5, 0}, // no such set
     };
     for (const Case& c : cases) {
-        app.ButtonSet = c.Set;
+        TClockPeer::SetButtonSet(app, c.Set);
         app.ButtonBar().buttonsPaint(); // no highlight pending: the move starts afresh
         Move(c.X);
         EXPECT_EQ(app.ButtonBar().HoveredButton(), c.Button) << int(c.Set) << " at " << c.X;
@@ -220,12 +220,12 @@ TEST_F(ButtonBarTest, HeldButtonIsDrawnPressedWhereverTheMouseGoes) {
     app.ButtonBar().buttonsPaint();
     Down(20);
     EXPECT_TRUE(app.ButtonBar().ButtonHeld());
-    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors.Button & 0x1F1F1F)
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors().Button & 0x1F1F1F)
         << "button 2 pressed";
     Move(20);
     Move(40);
-    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors.Background) << "button 2 flat";
-    EXPECT_EQ(app.ButtonBar().Surface().Pixel(33, 1), app.Colors.Button & 0x1F1F1F)
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors().Background) << "button 2 flat";
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(33, 1), app.Colors().Button & 0x1F1F1F)
         << "button 3 pressed";
     EXPECT_EQ(app.ButtonBar().HoveredButton(), 3);
 }
@@ -263,7 +263,7 @@ TEST_F(ButtonBarTest, AHoldEndedWithoutAReleaseRunsNothing) {
     EXPECT_EQ(app.Stopwatch().StopwatchState(), swStopped) << "no handler runs";
     EXPECT_EQ(Map(0, 97), kClockSetFlat);
     Move(20);
-    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors.Button | 0xF0F0F0)
+    EXPECT_EQ(app.ButtonBar().Surface().Pixel(17, 1), app.Colors().Button | 0xF0F0F0)
         << "raised, not pressed";
 }
 
@@ -293,7 +293,7 @@ TEST_F(ButtonBarTest, HighlightGoesAboutThreeSecondsAfterTheLastMove) {
         EXPECT_EQ(app.ButtonBar().HoveredButton(), 1) << "reset lazily, by the next move";
 
         Move(5); // the same button lights up again after the time-out
-        EXPECT_EQ(app.ButtonBar().Surface().Pixel(1, 0), app.Colors.Button | 0xF0F0F0) << c.Stamp;
+        EXPECT_EQ(app.ButtonBar().Surface().Pixel(1, 0), app.Colors().Button | 0xF0F0F0) << c.Stamp;
     }
 }
 

@@ -20,15 +20,15 @@ protected:
 };
 
 TEST_F(CDPlayerModeTest, AnUnopenableDeviceIsReportedAndTheModeStays) {
-    app.CDPlayer1.OnClick();
+    ModeMenuItem(app, "CD Player").OnClick();
     EXPECT_THAT(host.Messages, ElementsAre(std::string(MediaErrorText(meUnknownDevice))));
-    EXPECT_EQ(app.CurrentMode, cmAlarm);
+    EXPECT_EQ(app.CurrentMode(), cmAlarm);
 }
 
 TEST_F(CDPlayerModeTest, TheDoorOpenedWhilePlayingShowsNoDiscAtTheNextSlowTick) {
     AddDrive();
-    app.CDPlayer1.OnClick();
-    ASSERT_EQ(app.CurrentMode, cmCDPlayer);
+    ModeMenuItem(app, "CD Player").OnClick();
+    ASSERT_EQ(app.CurrentMode(), cmCDPlayer);
     EXPECT_EQ(Labels(), std::make_pair(std::string("CD - 1 of 3"), std::string("TRACK 1")));
     app.playbuttonClick();
     app.nextbuttonClick();

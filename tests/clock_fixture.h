@@ -2,6 +2,7 @@
 // A TClock on stand-in services, with a tick that moves the clock as the window's timer does.
 #pragma once
 
+#include "tests/clock_peer.h"
 #include "tests/clock_services.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,14 @@ class ClockTest : public ::testing::Test, protected ClockServicesFixture {
 protected:
     ClockTest() { clock.Set(2025, 3, 1, 9, 5, 7); }
 
-    // Ticks 300 ms apart, as the window's timer runs them.
-    void Tick(int count = 1) {
+    // Ticks 300 ms apart, as the window's timer runs them; what the last one left to do.
+    TTickResult Tick(int count = 1) {
+        TTickResult result;
         for (int i = 0; i < count; ++i) {
             clock.Advance(300);
-            app.Timer1Timer();
+            result = app.Timer1Timer();
         }
+        return result;
     }
 
     TClock app{Services()};

@@ -5,7 +5,7 @@
 // records its notices.
 #pragma once
 
-#include "app/clock.h"
+#include "app/clock/clock.h"
 #include "media/media_device.h"
 #include "tests/fake_alert_services.h"
 #include "tests/fake_clock.h"

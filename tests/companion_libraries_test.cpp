@@ -26,7 +26,7 @@ protected:
     CompanionTest() {
         onCall = [this](const char* entry) {
             calls.push_back(entry);
-            faceUpdatesDuringCall = app.FaceUpdatesEnabled;
+            faceUpdatesDuringCall = app.FaceUpdatesEnabled();
         };
     }
     ~CompanionTest() override { onCall = nullptr; }
@@ -37,17 +37,17 @@ protected:
 };
 
 TEST_F(CompanionTest, OptionsDialogReloadsTheSettingsItWrote) {
-    app.FaceUpdatesEnabled = true;
+    app.ApplicationRestore();
     onCall = [this](const char* entry) {
         calls.push_back(entry);
-        faceUpdatesDuringCall = app.FaceUpdatesEnabled;
+        faceUpdatesDuringCall = app.FaceUpdatesEnabled();
         folder.Write("clock.ini", "[Colors]\r\nNumbers=255\r\n");
     };
-    app.Options1.OnClick();
+    ModeMenuItem(app, "Options").OnClick();
     EXPECT_EQ(calls, std::vector<std::string>{"runopt"});
     EXPECT_FALSE(faceUpdatesDuringCall);
-    EXPECT_EQ(app.Colors.Numbers, 255u);
-    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    EXPECT_EQ(app.Colors().Numbers, 255u);
+    EXPECT_TRUE(app.FaceUpdatesEnabled());
     EXPECT_TRUE(host.Messages.empty());
 }
 
@@ -68,28 +68,28 @@ TEST_F(CompanionTest, FaceUpdatesFollowTheWindowWhenADialogReturns) {
             calls.clear();
             onCall = [&](const char* entry) {
                 calls.push_back(entry);
-                faceUpdatesDuringCall = app.FaceUpdatesEnabled;
+                faceUpdatesDuringCall = app.FaceUpdatesEnabled();
                 if (restoredDuringCall)
                     app.TrayIcon1Click();
             };
             dialog.Open(app);
             EXPECT_EQ(calls.size(), 1u);
             EXPECT_FALSE(faceUpdatesDuringCall);
-            EXPECT_EQ(app.FaceUpdatesEnabled, restoredDuringCall);
+            EXPECT_EQ(app.FaceUpdatesEnabled(), restoredDuringCall);
         }
     }
 }
 
 TEST_F(CompanionTest, MissingLibraryOrEntryIsNotCalledAndTheUserIsTold) {
     EXPECT_FALSE(app.CallCompanion("nosuchlib.dll", "runopt"));
-    app.FaceUpdatesEnabled = true;
+    app.ApplicationRestore();
     app.RunPlaylistEditor(); // queuewin.so lacks "openplaylist"
     EXPECT_TRUE(calls.empty());
     ASSERT_EQ(host.Messages.size(), 2u);
     EXPECT_NE(host.Messages[0].find("nosuchlib.so"), std::string::npos);
     EXPECT_NE(host.Messages[1].find("queuewin.so"), std::string::npos);
     EXPECT_NE(host.Messages[1].find("openplaylist"), std::string::npos);
-    EXPECT_TRUE(app.FaceUpdatesEnabled) << "as after a normal return";
+    EXPECT_TRUE(app.FaceUpdatesEnabled()) << "as after a normal return";
 }
 
 TEST_F(CompanionTest, FollowUpRunsBeforeTheLibraryIsReleased) {

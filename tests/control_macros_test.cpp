@@ -96,25 +96,25 @@ TEST(ControlMacros, TheCommandIsTheFirstLinesFirstThreeCharacters) {
         const TCDPlayer& cd = fresh.app.CDPlayer();
         switch (c.Result.Effect) {
         case Expected::Nothing:
-            EXPECT_EQ(fresh.app.CurrentMode, cmAlarm);
+            EXPECT_EQ(fresh.app.CurrentMode(), cmAlarm);
             EXPECT_THAT(media.Playlist(), ::testing::IsEmpty());
             EXPECT_THAT(fresh.drive.Log, ::testing::IsEmpty());
             break;
         case Expected::List:
-            EXPECT_EQ(fresh.app.CurrentMode, cmMediaPlayer);
+            EXPECT_EQ(fresh.app.CurrentMode(), cmMediaPlayer);
             EXPECT_THAT(media.Playlist(), ::testing::ElementsAre(fresh.At("lists/a.wav"),
                                                                  fresh.At("lists/sub/b.wav")));
             EXPECT_EQ(media.MediaIndex(), 0);
             EXPECT_EQ(fresh.Labels().second, "File not found");
             break;
         case Expected::Single:
-            EXPECT_EQ(fresh.app.CurrentMode, cmMediaPlayer);
+            EXPECT_EQ(fresh.app.CurrentMode(), cmMediaPlayer);
             ASSERT_LT(media.MediaIndex(), media.Playlist().size());
             EXPECT_EQ(media.Playlist()[media.MediaIndex()], fresh.At(c.Result.Path));
             EXPECT_EQ(fresh.Labels().second, "File not found") << "the entry was played";
             break;
         case Expected::Track: {
-            EXPECT_EQ(fresh.app.CurrentMode, cmCDPlayer);
+            EXPECT_EQ(fresh.app.CurrentMode(), cmCDPlayer);
             EXPECT_EQ(cd.CDPlayState(), 1);
             if (c.Result.Number != 0)
                 EXPECT_EQ(cd.CurrentTrack(), c.Result.Number);
@@ -137,7 +137,7 @@ TEST(ControlMacros, TrackFilesNeedACDDevice) {
     MacroClock fresh(false);
     ASSERT_FALSE(fresh.app.CDPlayer().CDAvailable());
     EXPECT_EQ(fresh.app.controlExecuteMacro({"cda /media/cdrom/Track02.cda"}), std::nullopt);
-    EXPECT_EQ(fresh.app.CurrentMode, cmAlarm);
+    EXPECT_EQ(fresh.app.CurrentMode(), cmAlarm);
     EXPECT_THAT(fresh.host.Messages, ::testing::IsEmpty());
 }
 
@@ -150,7 +150,7 @@ TEST(ControlMacros, AnErrorEndsTheMacroAndIsReturned) {
     TClock& app = fresh.app;
     EXPECT_EQ(app.controlExecuteMacro({"cda /media/cdrom/Track02.cda"}),
               std::string(MediaErrorText(meHardware)));
-    EXPECT_EQ(app.CurrentMode, cmAlarm);
+    EXPECT_EQ(app.CurrentMode(), cmAlarm);
     EXPECT_EQ(app.CDPlayer().CDPlayState(), 0) << "nothing after the error ran";
 
     const std::optional<std::string> unreadable =

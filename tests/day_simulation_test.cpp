@@ -28,7 +28,7 @@ TEST_F(DaySimulationTest, EventsRunOnTheEleventhSlowTickAndStoreTheDate) {
     EXPECT_EQ(folder.Read("eventrun.log"), "");
     Tick();
     EXPECT_TRUE(app.Alarm().EventsDone());
-    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    EXPECT_TRUE(app.FaceUpdatesEnabled());
     EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
     const TIniEntry date = IniReadValue("Common", "EventDate");
     EXPECT_EQ(date.Value, "01.03.2025");

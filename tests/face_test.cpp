@@ -144,19 +144,19 @@ class FaceInClockTest : public ClockTest {
 protected:
     ReadFace Read() const {
         return ReadFaceDigits(
-            [&](int x, int y) { return app.Face().Surface().Pixel(x, y) == app.Colors.Numbers; });
+            [&](int x, int y) { return app.Face().Surface().Pixel(x, y) == app.Colors().Numbers; });
     }
     bool Blank(int x, int y, int w, int h) const {
         for (int row = y; row < y + h; ++row)
             for (int col = x; col < x + w; ++col)
-                if (app.Face().Surface().Pixel(col, row) != app.Colors.Background)
+                if (app.Face().Surface().Pixel(col, row) != app.Colors().Background)
                     return false;
         return true;
     }
 };
 
 TEST_F(FaceInClockTest, ShutdownSymbolFollowsTheMode) {
-    app.Colors.ShutdownSymbol = 0x00FF00;
+    TClockPeer::Colors(app).ShutdownSymbol = 0x00FF00;
     app.Alarm().SetAlarmAlert(aaShutdown, app.Alarm().AlarmWaveFile());
     app.Countdown().SetTimerAlert(aaNone, app.Countdown().TimerWaveFile());
     TMediaPlayerSettings mediaSettings;
@@ -169,7 +169,7 @@ TEST_F(FaceInClockTest, ShutdownSymbolFollowsTheMode) {
     const Case cases[] = {{cmAlarm, true},     {cmStopwatch, false},  {cmTimer, false},
                           {cmCDPlayer, false}, {cmMediaPlayer, true}, {cmAlarm, true}};
     for (const Case& c : cases) {
-        app.CurrentMode = c.Mode;
+        TClockPeer::SetMode(app, c.Mode);
         app.UpdateShutdownSymbol();
         EXPECT_EQ(app.Face().Surface().Pixel(88, 5) == 0x00FF00u, c.Lit) << int(c.Mode);
     }
@@ -186,7 +186,7 @@ TEST_F(FaceInClockTest, PaintBeforeTheFirstTickShowsMidnight) {
     EXPECT_TRUE(Blank(9, 11, 13, 21));
     TimekeepingPeer::AlarmState(app.Alarm()) = asArmed;
     app.plochaPaint();
-    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors.AlarmSymbol);
+    EXPECT_EQ(app.Face().Surface().Pixel(95, 5), app.Colors().AlarmSymbol);
 }
 
 } // namespace

@@ -49,13 +49,13 @@ protected:
 
 TEST_F(LoadSettingsTest, MissingFileGivesTheDefaults) {
     app.LoadSettings();
-    EXPECT_EQ(app.Colors.Background, 0xC0C0C0u);
-    EXPECT_EQ(app.Colors.Buttontext, 0x00FFFFu);
-    EXPECT_EQ(app.Colors.Button, 0x808080u);
+    EXPECT_EQ(app.Colors().Background, 0xC0C0C0u);
+    EXPECT_EQ(app.Colors().Buttontext, 0x00FFFFu);
+    EXPECT_EQ(app.Colors().Button, 0x808080u);
     EXPECT_EQ(host.TimerInterval, 300);
     EXPECT_EQ(host.StayOnTop, false);
-    EXPECT_TRUE(app.WindowCentred);
-    EXPECT_FALSE(app.EditEvents1.Enabled);
+    EXPECT_TRUE(app.WindowCentred());
+    EXPECT_FALSE(ModeMenuItem(app, "Edit Events").Enabled);
     EXPECT_EQ(app.MediaPlayer().AudioSettings().Mp3Priority, "Normal");
     EXPECT_EQ(app.MediaPlayer().VideoSettings().DisplayMode, 2);
     EXPECT_EQ(app.CDPlayer().Settings().RepeatPasses, 2);
@@ -69,9 +69,9 @@ TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
          "[Audio]\r\nMp3Priority=Highest\r\n\r\n"
          "[Video]\r\nDisplayMode=Frame\r\nCloseWin=On\r\n\r\n"
          "[System]\r\nStayOnTop=True\r\nTaskSpeed=100\r\nUseEvents=True\r\n");
-    EXPECT_EQ(app.Colors.Background, 255u);
-    EXPECT_EQ(app.Colors.Numbers, 0x00FF00u);
-    EXPECT_EQ(app.Colors.DayYear, 0u) << "not a number: unchanged";
+    EXPECT_EQ(app.Colors().Background, 255u);
+    EXPECT_EQ(app.Colors().Numbers, 0x00FF00u);
+    EXPECT_EQ(app.Colors().DayYear, 0u) << "not a number: unchanged";
     EXPECT_FALSE(app.CDPlayer().Settings().Repeat);
     EXPECT_EQ(app.CDPlayer().Settings().RepeatPasses, 5);
     EXPECT_TRUE(app.CDPlayer().Settings().Shuffle);
@@ -84,7 +84,7 @@ TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
     EXPECT_TRUE(app.MediaPlayer().VideoSettings().CloseWin);
     EXPECT_EQ(host.StayOnTop, true);
     EXPECT_EQ(host.TimerInterval, 100);
-    EXPECT_TRUE(app.EditEvents1.Enabled);
+    EXPECT_TRUE(ModeMenuItem(app, "Edit Events").Enabled);
     EXPECT_EQ(app.SecondaryDisplay().ModeLabel().Color(), 255u);
 }
 
@@ -109,9 +109,9 @@ TEST_F(LoadSettingsTest, CoordinatesPlaceTheWindow) {
         {"12", {12, 618}},
     };
     for (const Case& c : cases) {
-        app.WindowCentred = true; // as at start-up
+        TClockPeer::SetWindowCentred(app); // as at start-up
         Load(std::string("[Environment]\r\nCoordinates=") + c.Value + "\r\n");
-        EXPECT_FALSE(app.WindowCentred);
+        EXPECT_FALSE(app.WindowCentred());
         EXPECT_EQ(host.Window.X, c.Expected.X) << c.Value;
         EXPECT_EQ(host.Window.Y, c.Expected.Y) << c.Value;
     }
@@ -163,7 +163,7 @@ TEST_F(LoadSettingsTest, EventsRunOnceADayWithCheckOnce) {
     EXPECT_TRUE(app.Alarm().EventsDone());
     Load("[System]\r\nUseEvents=False\r\n");
     EXPECT_FALSE(app.Alarm().EventsEnabled());
-    EXPECT_FALSE(app.EditEvents1.Enabled);
+    EXPECT_FALSE(ModeMenuItem(app, "Edit Events").Enabled);
 }
 
 // On unless the file says "False"; the alarm goes off as ever either way.
@@ -230,7 +230,7 @@ TEST_F(LoadSettingsTest, AnyContentLoadsWithoutHarm) {
     };
     for (const std::string& content : contents) {
         Load(content);
-        EXPECT_EQ(app.Colors.Numbers, 0u);
+        EXPECT_EQ(app.Colors().Numbers, 0u);
     }
 }
 

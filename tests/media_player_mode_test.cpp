@@ -42,16 +42,16 @@ protected:
 };
 
 TEST_F(MediaPlayerModeTest, TheLabelsFollowTheListInTheModeAndBehindTheAlarm) {
-    app.Player.OnClick();
-    ASSERT_EQ(app.CurrentMode, cmMediaPlayer);
-    EXPECT_TRUE(app.Player.Checked);
-    EXPECT_EQ(app.ButtonSet, 1);
+    ModeMenuItem(app, "Media Player").OnClick();
+    ASSERT_EQ(app.CurrentMode(), cmMediaPlayer);
+    EXPECT_TRUE(ModeMenuItem(app, "Media Player").Checked);
+    EXPECT_EQ(app.ButtonSet(), 1);
     EXPECT_EQ(Labels(), Shown("MPlayer - 1 of 3", "a"));
     app.playbuttonClick();
     EndFile();
     EXPECT_EQ(Labels(), Shown("MPlayer - 2 of 3", "b"));
 
-    app.Alarm1.OnClick(); // the list goes on behind the clock mode
+    ModeMenuItem(app, "Alarm").OnClick(); // the list goes on behind the clock mode
     EXPECT_EQ(Labels(), Shown("ALARM", "b"));
     EndFile();
     EXPECT_EQ(Labels().second, "File not found");
@@ -61,10 +61,10 @@ TEST_F(MediaPlayerModeTest, TheLabelsFollowTheListInTheModeAndBehindTheAlarm) {
 TEST_F(MediaPlayerModeTest, TheCDPlayerEndsTheList) {
     FakeDrive drive;
     media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive));
-    app.Player.OnClick();
+    ModeMenuItem(app, "Media Player").OnClick();
     app.playbuttonClick();
-    app.CDPlayer1.OnClick();
-    EXPECT_EQ(app.CurrentMode, cmCDPlayer);
+    ModeMenuItem(app, "CD Player").OnClick();
+    EXPECT_EQ(app.CurrentMode(), cmCDPlayer);
     EXPECT_EQ(app.MediaPlayer().MediaPlayState(), 0);
     EXPECT_EQ(files.Log.back(), "close");
 }
@@ -74,10 +74,10 @@ TEST_F(MediaPlayerModeTest, TheCDPlayerEndsTheList) {
 TEST_F(MediaPlayerModeTest, TheMediaPlayerStopsADiscPlayingBehindAClockMode) {
     FakeDrive drive;
     media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive));
-    app.CDPlayer1.OnClick();
+    ModeMenuItem(app, "CD Player").OnClick();
     app.playbuttonClick();
-    app.Alarm1.OnClick();
-    app.Player.OnClick();
+    ModeMenuItem(app, "Alarm").OnClick();
+    ModeMenuItem(app, "Media Player").OnClick();
     EXPECT_EQ(app.CDPlayer().CDPlayState(), 0);
     EXPECT_EQ(drive.Log.back(), "stop");
     app.playbuttonClick();
@@ -89,7 +89,7 @@ TEST_F(MediaPlayerModeTest, TheMediaPlayerStopsADiscPlayingBehindAClockMode) {
 TEST_F(MediaPlayerModeTest, PlayErrorsReachTheMessageBoxAndChangeNothing) {
     folder.Write("song.mp3", "");
     folder.Write("playlist.tmp", "song.mp3\r\n");
-    app.Player.OnClick();
+    ModeMenuItem(app, "Media Player").OnClick();
     app.playbuttonClick(); // no decoder library beside the tests
     EXPECT_THAT(host.Messages, ElementsAre("Can't load MPEG library"));
     EXPECT_EQ(app.MediaPlayer().MediaPlayState(), 0);
@@ -107,8 +107,8 @@ TEST_F(MediaPlayerModeTest, BinaryAndHugeListsLoadWithoutHarm) {
     };
     for (const auto& [text, entries] : lists) {
         folder.Write("playlist.tmp", text);
-        app.Alarm1.OnClick();
-        app.Player.OnClick();
+        ModeMenuItem(app, "Alarm").OnClick();
+        ModeMenuItem(app, "Media Player").OnClick();
         EXPECT_EQ(app.MediaPlayer().Playlist().size(), entries);
         app.playbuttonClick();
         app.nextbuttonClick();

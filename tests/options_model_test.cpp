@@ -2,6 +2,7 @@
 #include "companions/prefwin/mixer_lines.h"
 #include "companions/prefwin/options_model.h"
 #include "settings/ini_sys.h"
+#include "tests/clock_peer.h"
 #include "tests/clock_settings_reader.h"
 #include "tests/working_folder.h"
 
@@ -36,7 +37,7 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
     };
     const auto colour = [](const char* key, TColor TColors::*field, TColor value) {
         return Case{key, [=](OptionsModel& m) { m.SetNumber("Colors", key, std::int32_t(value)); },
-                    [=](const TClock& c) { EXPECT_EQ(c.Colors.*field, value) << key; }};
+                    [=](const TClock& c) { EXPECT_EQ(c.Colors().*field, value) << key; }};
     };
     const Case cases[] = {
         colour("Background", &TColors::Background, 0x102030),
@@ -128,7 +129,7 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              EXPECT_EQ(c.Alarm().EventDelay(), 40000);
              EXPECT_TRUE(c.Alarm().CheckOnce());
              EXPECT_TRUE(c.Alarm().EventsEnabled());
-             EXPECT_TRUE(c.EditEvents1.Enabled);
+             EXPECT_TRUE(ModeMenuItem(c, "Edit Events").Enabled);
              EXPECT_EQ(c.Alarm().AlarmTime(), (TClockTime{7, 5, 0, 0}));
              EXPECT_EQ(c.Countdown().TimerSet(), (TClockTime{1, 30, 0, 0}));
              EXPECT_TRUE(c.Countdown().TimerReload());
@@ -202,7 +203,7 @@ TEST_F(OptionsModelTest, SwitchesTurnedOffReadBackOff) {
     EXPECT_FALSE(c.CDPlayer().Settings().Repeat);
     EXPECT_EQ(c.CDPlayer().Settings().RepeatPasses, 4) << "the pass count stays";
     EXPECT_FALSE(c.MediaPlayer().VideoSettings().CloseWin);
-    EXPECT_FALSE(c.EditEvents1.Enabled);
+    EXPECT_FALSE(ModeMenuItem(c, "Edit Events").Enabled);
 }
 
 TEST_F(OptionsModelTest, OnlyChangedKeysAreWrittenAndEverythingElseSurvives) {

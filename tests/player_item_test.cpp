@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop's media controls are shown of each kind of item: a disc track, files with
 // and without tags of each kind, and damaged tags, read from small files written here.
-#include "app/player_item.h"
+#include "app/desktop/player_item.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

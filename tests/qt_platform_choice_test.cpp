@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which window-system platform the program asks Qt for.
-#include "app/qt_platform_choice.h"
+#include "app/start/qt_platform_choice.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -18,10 +18,10 @@ protected:
     // The digit rows with one row above and below: '#' lit, '.' background.
     std::string Map() const {
         return PixelMap(app.SecondaryDisplay().Surface(), 0, 4, 66, 16,
-                        {{app.Colors.Numbers, '#'}, {app.Colors.Background, '.'}}, '?');
+                        {{app.Colors().Numbers, '#'}, {app.Colors().Background, '.'}}, '?');
     }
     bool Lit(int x, int y) const {
-        return app.SecondaryDisplay().Surface().Pixel(x, y) == app.Colors.Numbers;
+        return app.SecondaryDisplay().Surface().Pixel(x, y) == app.Colors().Numbers;
     }
     // The display read back as "HH:MM.SS" or "MM:SS'cc": a blank digit reads ' ', a hidden
     // separator ' ', a mixed-up one '?'.
@@ -200,7 +200,7 @@ TEST_F(ModeLabelsTest, EachModeNamesItselfAndWhatPlays) {
         {cmMediaPlayer, 1, 0, "MPlayer - 2 of 3", "live.set"},
     };
     for (const Case& c : cases) {
-        app.CurrentMode = c.Mode;
+        TClockPeer::SetMode(app, c.Mode);
         PlayersPeer::CDPlayState(app.CDPlayer()) = c.CDPlay;
         PlayersPeer::MediaPlayState(app.MediaPlayer()) = c.MediaPlay;
         app.UpdateModeLabels();
@@ -210,22 +210,22 @@ TEST_F(ModeLabelsTest, EachModeNamesItselfAndWhatPlays) {
 
 TEST_F(ModeLabelsTest, PlayersWithoutDiscOrFiles) {
     PlayersPeer::TrackCount(app.CDPlayer()) = 0;
-    app.CurrentMode = cmCDPlayer;
+    TClockPeer::SetMode(app, cmCDPlayer);
     app.UpdateModeLabels();
     EXPECT_EQ(Labels(), (Pair{"CD Player", "NO DISC"}));
 
     PlayersPeer::Playlist(app.MediaPlayer()).clear();
-    app.CurrentMode = cmMediaPlayer;
+    TClockPeer::SetMode(app, cmMediaPlayer);
     app.UpdateModeLabels();
     EXPECT_EQ(Labels(), (Pair{"Media Player", "No file(s)"}));
 
-    app.CurrentMode = TClockMode(0); // not a mode: nothing changes
+    TClockPeer::SetMode(app, TClockMode(0)); // not a mode: nothing changes
     app.UpdateModeLabels();
     EXPECT_EQ(Labels(), (Pair{"Media Player", "No file(s)"}));
 }
 
 TEST_F(ModeLabelsTest, PositionOutsideTheOrderReadsTrackZero) {
-    app.CurrentMode = cmCDPlayer;
+    TClockPeer::SetMode(app, cmCDPlayer);
     for (std::uint8_t pos : {0, 100, 101, 255}) {
         PlayersPeer::OrderPos(app.CDPlayer()) = pos;
         app.UpdateModeLabels();
@@ -253,7 +253,7 @@ TEST_F(ModeLabelsTest, ClockModesRedrawTheirRestingValueOnly) {
     };
     for (const Case& c : cases) {
         app.DrawSmallDisplay({11, 11, 11, 11}, 0);
-        app.CurrentMode = c.Mode;
+        TClockPeer::SetMode(app, c.Mode);
         TimekeepingPeer::AlarmState(app.Alarm()) = c.State;
         TimekeepingPeer::StopwatchState(app.Stopwatch()) = c.State;
         TimekeepingPeer::TimerState(app.Countdown()) = c.State;

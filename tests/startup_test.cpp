@@ -16,10 +16,10 @@ TEST_F(StartupTest, FirstStartWithoutSettings) {
     EXPECT_EQ(host.Window.X, (1024 - 160) / 2) << "centred";
     EXPECT_EQ(host.Window.Y, (768 - 75) / 2);
     EXPECT_EQ(host.StayOnTop, false);
-    EXPECT_EQ(app.CurrentMode, cmAlarm);
-    EXPECT_TRUE(app.Alarm1.Checked);
-    EXPECT_FALSE(app.EditEvents1.Enabled);
-    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    EXPECT_EQ(app.CurrentMode(), cmAlarm);
+    EXPECT_TRUE(ModeMenuItem(app, "Alarm").Checked);
+    EXPECT_FALSE(ModeMenuItem(app, "Edit Events").Enabled);
+    EXPECT_TRUE(app.FaceUpdatesEnabled());
     EXPECT_EQ(app.SecondaryDisplay().TrackLabel().Caption(), "");
 }
 
@@ -39,9 +39,9 @@ TEST_F(StartupTest, StartsInTheConfiguredMode) {
         TClock other(services.Services());
         folder.Write("clock.ini", std::string("[System]\r\nStartWith=") + c.StartWith + "\r\n");
         other.FormActivate();
-        EXPECT_EQ(other.CurrentMode, c.Mode) << c.StartWith;
+        EXPECT_EQ(other.CurrentMode(), c.Mode) << c.StartWith;
         EXPECT_FALSE(other.CDPlayer().CDAvailable());
-        EXPECT_FALSE(other.CDPlayer1.Enabled);
+        EXPECT_FALSE(ModeMenuItem(other, "CD Player").Enabled);
     }
 }
 
@@ -55,7 +55,7 @@ TEST_F(StartupTest, StoredCoordinatesReplaceTheCentredPosition) {
 TEST_F(StartupTest, DestroyStopsFaceUpdates) {
     app.FormActivate();
     app.FormDestroy();
-    EXPECT_FALSE(app.FaceUpdatesEnabled);
+    EXPECT_FALSE(app.FaceUpdatesEnabled());
 }
 
 } // namespace

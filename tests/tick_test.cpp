@@ -12,8 +12,7 @@ using TickTest = ClockTest;
 TEST_F(TickTest, SlowTickRunsOnTheSixthTickThenEveryNinth) {
     std::vector<int> slowTicks;
     for (int tick = 1; tick <= 60; ++tick) {
-        Tick();
-        if (app.SlowTickCountdown == 8)
+        if (Tick().Slow)
             slowTicks.push_back(tick);
     }
     EXPECT_EQ(slowTicks, (std::vector<int>{6, 15, 24, 33, 42, 51, 60}));
@@ -32,7 +31,7 @@ TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     }
     EXPECT_EQ(redraws, 31); // seconds 7 to 37
 
-    app.FaceUpdatesEnabled = false; // minimised: the face stands still
+    app.ApplicationMinimize(); // minimised: the face stands still
     for (int tick = 0; tick < 20; ++tick) {
         Tick();
         EXPECT_FALSE(app.Face().Surface().TakeDirty());
@@ -62,14 +61,16 @@ TEST_F(TickTest, ModeSwitchMovesTheCheckMark) {
                           {&TClock::Timer2Click, cmTimer},
                           {&TClock::Timer2Click, cmTimer},
                           {&TClock::Alarm1Click, cmAlarm}};
-    TMenuItem* items[] = {&app.Alarm1, &app.Stopwatch1, &app.Timer2, &app.CDPlayer1, &app.Player};
+    TMenuItem* items[] = {&ModeMenuItem(app, "Alarm"), &ModeMenuItem(app, "Stopwatch"),
+                          &ModeMenuItem(app, "Timer"), &ModeMenuItem(app, "CD Player"),
+                          &ModeMenuItem(app, "Media Player")};
     for (const Step& step : steps) {
         (app.*step.Handler)();
-        EXPECT_EQ(app.CurrentMode, step.Mode);
+        EXPECT_EQ(app.CurrentMode(), step.Mode);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(items[i]->Checked, i + 1 == step.Mode) << "item " << i;
     }
-    app.CheckModeMenuItem(0);
+    TClockPeer::CheckModeMenuItem(app, 0);
     for (TMenuItem* item : items)
         EXPECT_FALSE(item->Checked);
 }
@@ -99,19 +100,19 @@ TEST_F(TickTest, RunOutTimerPausesAtZeroOnlyInTheTimerMode) {
 }
 
 TEST_F(TickTest, ExitEndsAtOnceWithCodeZero) {
-    app.Exit1.OnClick();
+    ModeMenuItem(app, "Exit").OnClick();
     EXPECT_EQ(host.ExitCode, 0);
 }
 
 TEST_F(TickTest, ModeMenuHasTheDesignedItems) {
     std::vector<std::string> captions;
-    for (const auto& item : app.PopupMenu1.Items())
+    for (const auto& item : app.ModeMenu().Items())
         captions.push_back(item->Caption);
     EXPECT_EQ(captions,
               (std::vector<std::string>{"Alarm", "Stopwatch", "Timer", "CD Player", "Media Player",
                                         "-", "Options", "Edit Events", "Exit"}));
-    EXPECT_TRUE(app.Alarm1.Checked);
-    EXPECT_FALSE(app.EditEvents1.Enabled);
+    EXPECT_TRUE(ModeMenuItem(app, "Alarm").Checked);
+    EXPECT_FALSE(ModeMenuItem(app, "Edit Events").Enabled);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
     // The first column of the knob on the bar, -1 when there is none.
     static int KnobColumn(const TClock& clock) {
         for (int x = 0; x < 60; ++x)
-            if (clock.VolumeBar().Surface().Pixel(x, 5) == clock.Colors.Volume)
+            if (clock.VolumeBar().Surface().Pixel(x, 5) == clock.Colors().Volume)
                 return x;
         return -1;
     }

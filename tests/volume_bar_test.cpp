@@ -20,7 +20,7 @@ protected:
 
     // The frame's area: 'o' border, '#' text, 'K' knob, '.' background.
     std::string Bar() const {
-        const TColors& c = app.Colors;
+        const TColors& c = app.Colors();
         return PixelMap(
             app.VolumeBar().Surface(), 0, 0, 61, 13,
             {{c.Volume, 'K'}, {c.Volumeborder, 'o'}, {c.Volumetext, '#'}, {c.Background, '.'}},
@@ -32,13 +32,14 @@ protected:
     int Knob() const {
         int left = -1;
         for (int x = 0; x < 61 && left < 0; ++x)
-            if (app.VolumeBar().Surface().Pixel(x, 5) == app.Colors.Volume)
+            if (app.VolumeBar().Surface().Pixel(x, 5) == app.Colors().Volume)
                 left = x;
         for (int y = 0; y < 13; ++y) {
             for (int x = 0; x < 61; ++x) {
                 const bool body = y >= 2 && y <= 8 && x >= left && x <= left + 5;
                 const bool edge = (y == 1 || y == 9) && x >= left + 1 && x <= left + 4;
-                if ((app.VolumeBar().Surface().Pixel(x, y) == app.Colors.Volume) != (body || edge))
+                if ((app.VolumeBar().Surface().Pixel(x, y) == app.Colors().Volume) !=
+                    (body || edge))
                     return -1;
             }
         }
@@ -175,12 +176,12 @@ TEST_F(VolumeBarTest, RightClickOpensTheMenuAtTheCursorAndAChoiceShowsThatLine) 
     EXPECT_EQ(app.VolumeBar().VolumeLine(), 2);
     EXPECT_EQ(Knob(), 52);
     Canvas caption(40, 9);
-    caption.Brush = app.Colors.Background;
+    caption.Brush = app.Colors().Background;
     caption.FillRect(0, 0, 40, 9);
     caption.Font = app.VolumeBar().Surface().Font;
     caption.TextOut(0, 0, "CD Audio");
-    EXPECT_EQ(PixelMap(app.VolumeBar().Surface(), 5, 1, 40, 9, app.Colors.Volumetext),
-              PixelMap(caption, 0, 0, 40, 9, app.Colors.Volumetext));
+    EXPECT_EQ(PixelMap(app.VolumeBar().Surface(), 5, 1, 40, 9, app.Colors().Volumetext),
+              PixelMap(caption, 0, 0, 40, 9, app.Colors().Volumetext));
 
     mixer.Calls.clear();
     app.volumeMouseDown(TMouseButton::mbLeft, 4, 5);

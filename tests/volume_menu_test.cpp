@@ -145,8 +145,8 @@ TEST_F(VolumeMenuTest, WithNoLineToShowTheBarSaysNoMixer) {
     TClock without{none.Services()};
     without.VolumeBar().BuildVolumeMenu();
     without.RepaintSurface(without.VolumeBar().Surface());
-    EXPECT_EQ(PixelMap(app.VolumeBar().Surface(), 0, 0, 65, 15, app.Colors.Volumetext),
-              PixelMap(without.VolumeBar().Surface(), 0, 0, 65, 15, app.Colors.Volumetext));
+    EXPECT_EQ(PixelMap(app.VolumeBar().Surface(), 0, 0, 65, 15, app.Colors().Volumetext),
+              PixelMap(without.VolumeBar().Surface(), 0, 0, 65, 15, app.Colors().Volumetext));
 }
 
 TEST_F(VolumeMenuTest, LocksNameAMenuItemAndHoldItsLevel) {

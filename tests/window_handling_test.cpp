@@ -77,7 +77,7 @@ TEST_F(WindowHandlingTest, StoredPositionsOpenOnAScreen) {
     host.Screens.push_back({-1280, 0, 0, 1024});
     for (const Case& c : cases) {
         folder.Write("clock.ini", std::string("[Environment]\r\nCoordinates=") + c.Value + "\r\n");
-        app.WindowCentred = true; // as at start-up
+        TClockPeer::SetWindowCentred(app); // as at start-up
         app.LoadSettings();
         EXPECT_EQ(host.Window.X, c.Expected.X) << c.Value;
         EXPECT_EQ(host.Window.Y, c.Expected.Y) << c.Value;
@@ -139,28 +139,28 @@ TEST_F(WindowHandlingTest, RightClickOpensTheModeMenuAtTheCursor) {
     host.Cursor = {350, 220};
     app.plochaMouseDown(TMouseButton::mbRight);
     ASSERT_EQ(host.PoppedUp.size(), 1u);
-    EXPECT_EQ(host.PoppedUp[0].Menu, &app.PopupMenu1);
+    EXPECT_EQ(host.PoppedUp[0].Menu, &app.ModeMenu());
     EXPECT_EQ(host.PoppedUp[0].At.X, 350);
     EXPECT_EQ(host.PoppedUp[0].At.Y, 220);
     EXPECT_EQ(host.Window.X, 300);
 }
 
 TEST_F(WindowHandlingTest, MinimiseAndRestoreFromTheNotificationArea) {
-    app.FaceUpdatesEnabled = true;
+    app.ApplicationRestore();
     host.Cursor = {host.Window.X + 5, host.Window.Y + 5};
     app.plochaMouseDown(TMouseButton::mbLeft);
     app.plochaDblClick();
     EXPECT_TRUE(host.Minimized);
-    EXPECT_FALSE(app.Dragging);
+    EXPECT_FALSE(app.Dragging());
     app.ApplicationMinimize(); // the platform reports the minimise
-    EXPECT_FALSE(app.FaceUpdatesEnabled);
+    EXPECT_FALSE(app.FaceUpdatesEnabled());
     app.Face().Surface().TakeDirty();
     Tick(10);
     EXPECT_FALSE(app.Face().Surface().TakeDirty()) << "no face drawn while minimised";
 
     app.TrayIcon1Click();
     EXPECT_FALSE(host.Minimized);
-    EXPECT_TRUE(app.FaceUpdatesEnabled);
+    EXPECT_TRUE(app.FaceUpdatesEnabled());
     EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
     EXPECT_TRUE(app.Face().Surface().TakeDirty()) << "the face is drawn at once";
 }
@@ -175,8 +175,8 @@ TEST_F(WindowHandlingTest, RestoringByAnyMeansShowsTheTimeAtOnce) {
     Tick(10);
     app.Face().Surface().TakeDirty();
     app.ApplicationRestore();
-    EXPECT_TRUE(app.FaceUpdatesEnabled);
-    EXPECT_FALSE(app.Dragging);
+    EXPECT_TRUE(app.FaceUpdatesEnabled());
+    EXPECT_FALSE(app.Dragging());
     EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
     EXPECT_TRUE(app.Face().Surface().TakeDirty());
     const TClockTime shown = app.Face().FaceTime();

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The options dialog, the playlist editor, the events editor and the events runner live in
+// libraries of their own, loaded only for the moment of use. While one runs its own event loop
+// the tick goes on nested inside the call, so the face is not updated for the duration. The
+// window may be hidden in the notification area or brought back from it while a dialog is open
+// (the tray's menu offers "Options" and "Edit Events"): afterwards the face goes on exactly when
+// the window is shown.
+#include "app/clock/clock.h"
+#include "platform/dynamic_library.h"
+#include "platform/window_host.h"
+
+#include <string>
+
+bool TClock::CallCompanion(const char* library, const char* entry,
+                           const std::function<void()>& afterCall) {
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open(library);
+    const std::string file = LibraryFileName(library);
+    if (!loaded) {
+        services_.Host.ShowMessage("Chronella could not load the library \"" + file + "\".");
+        return false;
+    }
+    auto* call = reinterpret_cast<void (*)()>(loaded->Entry(entry));
+    if (!call) {
+        services_.Host.ShowMessage("The library \"" + file + "\" has no entry \"" + entry + "\".");
+        return false;
+    }
+    call();
+    if (afterCall)
+        afterCall();
+    return true;
+}
+
+void TClock::FaceUpdatesFollowWindow() {
+    FaceUpdatesEnabled_ = services_.Host.WindowShown();
+}
+
+void TClock::optionbutonClick() {
+    FaceUpdatesEnabled_ = false;
+    UpdateModeLabels();
+    // The dialog has written every change to "clock.ini" by the time it returns.
+    CallCompanion("prefwin.dll", "runopt", [this] {
+        LoadSettings();
+        if (CurrentMode_ == cmCDPlayer) {
+            if (cd_.CDPlayState() == 0)
+                cd_.BuildTrackOrder();
+            UpdateModeLabels();
+        }
+    });
+    UpdateShutdownSymbol();
+    FaceUpdatesFollowWindow();
+}
+
+void TClock::RunPlaylistEditor() {
+    FaceUpdatesEnabled_ = false;
+    CallCompanion("queuewin.dll", "openplaylist");
+    FaceUpdatesFollowWindow();
+}
+
+void TClock::EditEvents1Click() {
+    UpdateModeLabels();
+    FaceUpdatesEnabled_ = false;
+    CallCompanion("diarywin.dll", "runeditevents");
+    FaceUpdatesFollowWindow();
+    reminders_.Reschedule();
+}
+
+// The events runner may show a window; the face stands still while it runs. The reminders with
+// a time that come later are shown at their time from here on.
+bool TClock::CallEventsRunner() {
+    reminders_.Start();
+    FaceUpdatesEnabled_ = false;
+    UpdateModeLabels();
+    const bool called = CallCompanion("diaryrun.dll", "eventrun");
+    FaceUpdatesFollowWindow();
+    return called;
+}
+
+// The runner's entries for the reminders with a time. Without them (an older or missing
+// library) there are simply none: the start has already said whether the runner is there.
+namespace {
+
+using ReminderShown = void (*)(void* context, const char* time, const char* text);
+using EventNext = int (*)(int year, int month, int day, int after);
+using EventRunAt = void (*)(int year, int month, int day, int after, int upTo, ReminderShown shown,
+                            void* context, int showWindow);
+
+} // namespace
+
+std::optional<int> TClock::NextTimedReminder(const TLocalTime& day, int after) {
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
+    const auto next = loaded ? reinterpret_cast<EventNext>(loaded->Entry("eventnext")) : nullptr;
+    const int minute = next ? next(day.Year, day.Month, day.Day, after) : -1;
+    return minute >= 0 ? std::optional(minute) : std::nullopt;
+}
+
+// The notices go out in the tick. The window opens from an event of its own once the tick is
+// over: a window opened inside the tick's handler would hold every later tick (the face, the
+// alarm, the next reminder) until it is closed, as the toolkit does not run a timer's handler
+// again while it is still running.
+void TClock::ShowTimedReminders(const TLocalTime& day, int after, int upTo) {
+    const ReminderShown notice = [](void* context, const char* time, const char* text) {
+        static_cast<TClock*>(context)->alerts_.Notify(
+            {std::string("Reminder ") + time, text, TDesktopNotice::Urgency::Normal, false});
+    };
+    if (!RunTimedReminders(day, after, upTo, notice, false))
+        return;
+    std::erase_if(reminderWindows_, [](const TReminderWindow& window) { return window.Closed; });
+    TReminderWindow& window = reminderWindows_.emplace_back();
+    window.Opener = services_.MakeTimer();
+    window.Opener->SetInterval(1);
+    window.Opener->SetHandler([this, &window, day, after, upTo] {
+        window.Opener->SetEnabled(false);
+        RunTimedReminders(day, after, upTo, nullptr, true);
+        window.Closed = true;
+    });
+    window.Opener->SetEnabled(true);
+}
+
+bool TClock::RunTimedReminders(const TLocalTime& day, int after, int upTo,
+                               void (*shown)(void*, const char*, const char*), bool showWindow) {
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
+    const auto run = loaded ? reinterpret_cast<EventRunAt>(loaded->Entry("eventrunat")) : nullptr;
+    if (run)
+        run(day.Year, day.Month, day.Day, after, upTo, shown, this, showWindow);
+    return run != nullptr;
+}
