@@ -22,7 +22,7 @@ disc() { # disc NAME SECONDS
 }
 disc long "$seconds"
 disc short 2
-start_sound_server
+start_bench_sound_server
 
 echo "$seconds s of disc audio, CPU s per minute:           process  playing"
 measure "cdaudio device, from the image" "$build/bench/cd_bench_player" "$work/{}.cue" 1

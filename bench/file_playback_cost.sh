@@ -34,7 +34,7 @@ for name in long short; do
     lame --quiet -b 192 "$work/$name.wav" "$work/$name.mp3"
     midi "$work/$name.mid" "$length"
 done
-start_sound_server
+start_bench_sound_server
 
 playbin() { gst-launch-1.0 -q playbin uri="file://$1"; }
 echo "$seconds s of audio, CPU s per minute:                    process  playing"

@@ -3,15 +3,15 @@
 # CPU cost of the MPEG decoder library against Debian's mpg123 in the same run:
 #  1. decoding a 60-second MP3 into a WAV file (best of five runs each), as a CPU-time ratio;
 #  2. real-time playback of the same file to the default audio device, as CPU seconds per minute
-#     of audio. Without a sound server a PulseAudio null sink is started for the run.
+#     of audio, into a sound server of the run's own.
 #   bench/mpeg_decode_cost.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
 player="$build/bench/mpeg_bench_player"
 work=$(mktemp -d)
-pulse=""
-trap '[ -n "$pulse" ] && kill $pulse 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/private_desktop.sh"
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
 
 # A minute of a changing chord with a little noise, so the encoder has work at every frame.
 sox -n -r 44100 -c 2 -b 16 "$work/in.wav" synth "$seconds" sine 220-880 sine 330 pinknoise \
@@ -36,15 +36,7 @@ awk -v o="$ours" -v t="$theirs" -v s="$seconds" -v same="$same" 'BEGIN {
     printf "ratio (target <= 1.1)           %8.2f   same samples: %s\n", o / t, same
 }'
 
-if ! pactl info >/dev/null 2>&1; then
-    export PULSE_SERVER="unix:$work/pulse.socket"
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --log-target=stderr \
-        --load="module-null-sink sink_name=bench" \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse.socket" \
-        2>/dev/null &
-    pulse=$!
-    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+start_sound_server "$work" bench || exit 1
 ours=$(cpu "$player" "$work/in.mp3")
 theirs=$(cpu mpg123 -q -o pulse "$work/in.mp3")
 awk -v o="$ours" -v t="$theirs" -v s="$seconds" 'BEGIN {

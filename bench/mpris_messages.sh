@@ -6,9 +6,6 @@
 # polls). Every message the clock sends is counted by kind, beside the changes the listener saw.
 #   bench/mpris_messages.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
-if [ -z "${MPRIS_BENCH_BUS:-}" ]; then
-    exec env MPRIS_BENCH_BUS=1 dbus-run-session -- "$0" "$@"
-fi
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
 work=$(mktemp -d)
@@ -19,16 +16,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-source "$(dirname "$0")/playback_cost.sh"
-start_sound_server
-pids+=($!)         # the sound server, which cleanup ends with the rest
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-until [ -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=:$(head -1 "$work/display")
-export XDG_RUNTIME_DIR=$work
+source "$(dirname "$0")/private_desktop.sh"
+start_private_desktop "$work" bench || exit 1
 for n in 1 2 3 4; do
     sox -n -r 44100 -c 2 -b 16 "$work/$n.wav" synth $((seconds / 4)) sine $((200 * n)) gain -6
     echo "$n.wav" >>"$work/list.m3u"

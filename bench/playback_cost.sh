@@ -5,18 +5,12 @@
 # asks).
 # Callers set `work` (a scratch folder, removed by them) and `seconds` (the long run's length).
 
-# Without a sound server, a PulseAudio null sink for the run; it ends with the script.
-start_sound_server() {
-    pactl info >/dev/null 2>&1 && return
-    export PULSE_SERVER="unix:$work/pulse.socket"
-    pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
-        --load="module-null-sink sink_name=bench" \
-        --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse.socket" \
-        2>/dev/null &
-    trap "kill $! 2>/dev/null; rm -rf '$work'" EXIT
-    for _ in $(seq 50); do pactl info >/dev/null 2>&1 && return; sleep 0.1; done
-    echo "the sound server does not start" >&2
-    exit 1
+source "$(dirname "${BASH_SOURCE[0]}")/private_desktop.sh"
+
+# A sound server of the run's own with the null sink "bench"; it ends with the script.
+start_bench_sound_server() {
+    trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
+    start_sound_server "$work" bench || exit 1
 }
 
 # cpu COMMAND...: the command's user+system CPU seconds; a failed command fails the benchmark.

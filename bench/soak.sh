@@ -42,10 +42,6 @@ log() { printf '%s %s\n' "$(date -u +%H:%M:%S)" "$*"; }
 source "$(dirname "$0")/private_desktop.sh"
 start_private_desktop "$work" soak || exit 2
 mkdir -p "$work/clock" "$work/media"
-eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 |
-    { read -r address; read -r pid; echo "DBUS_SESSION_BUS_ADDRESS='$address' dbus_pid=$pid"; })"
-export DBUS_SESSION_BUS_ADDRESS
-pids+=("$dbus_pid")
 
 # The media: tones of their own pitch for the sound files, a short MIDI tune, and copies of one
 # small AVI and one MPEG clip.

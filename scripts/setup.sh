@@ -68,9 +68,9 @@ build() { # build DIR [cmake options]
 }
 
 run_tests() { # run_tests DIR
-    # Xvfb serves the whole-program tests; widget tests use Qt's offscreen platform.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$1" --output-on-failure --timeout 300 -j2
+    # Each whole-program test starts an X server of its own; widget tests use Qt's offscreen
+    # platform.
+    ctest --test-dir "$1" --output-on-failure --timeout 300 -j2
 }
 
 # Running the clock needs no test tools, and its build leaves out the tests and the benchmarks.

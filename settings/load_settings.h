@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings model: every setting of "clock.ini" as the program holds it, and the load that
-// reads the file into it. The caller fills the model with the values it holds, reads, and
-// applies the result; a setting that is absent or in the wrong form keeps the value it had.
+// Every setting of "clock.ini" as one record (TSettings, built of the groups in
+// settings_model.h), and the load that reads the file into it. The caller fills the record with
+// the values it holds, reads, and applies the result; a setting that is absent or in the wrong
+// form keeps the value it had.
 #pragma once
 
 #include "settings/settings_model.h"

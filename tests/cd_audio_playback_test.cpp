@@ -48,6 +48,18 @@ protected:
         return driver;
     }
 
+    // A media player with the disc image open in its "cdaudio" device, in a time format.
+    struct DiscPlayer {
+        DiscPlayer(std::shared_ptr<CdAudioDriver> driver, TMPTimeFormats format) {
+            Media.AddDriver("cdaudio", std::move(driver));
+            Player.DeviceType = dtCDAudio;
+            Player.Open();
+            Player.SetTimeFormat(format);
+        }
+        MediaSystem Media;
+        TMediaPlayer Player{Media};
+    };
+
     // Waits for the device to stop playing; false when it never does.
     static bool StopsPlaying(TMediaPlayer& player) {
         for (int i = 0; i < 6000; ++i) {
@@ -139,12 +151,8 @@ TEST_F(CdPlaybackTest, DataTracksPositionsOffTheDiscAndAMissingOutputAreRefused)
 }
 
 TEST_F(CdPlaybackTest, CompletionNoticeTellsHowEachPlayEnded) {
-    MediaSystem media;
-    media.AddDriver("cdaudio", Driver(true));
-    TMediaPlayer player(media);
-    player.DeviceType = dtCDAudio;
-    player.Open();
-    player.SetTimeFormat(tfTMSF);
+    DiscPlayer disc(Driver(true), tfTMSF);
+    TMediaPlayer& player = disc.Player;
 
     player.SetStartPos(4);
     player.Play();
@@ -163,12 +171,8 @@ TEST_F(CdPlaybackTest, CompletionNoticeTellsHowEachPlayEnded) {
 }
 
 TEST_F(CdPlaybackTest, PauseThenResumeLosesAndRepeatsNothing) {
-    MediaSystem media;
-    media.AddDriver("cdaudio", Driver(true));
-    TMediaPlayer player(media);
-    player.DeviceType = dtCDAudio;
-    player.Open();
-    player.SetTimeFormat(tfMSF);
+    DiscPlayer disc(Driver(true), tfMSF);
+    TMediaPlayer& player = disc.Player;
     player.SetStartPos(PackMSF(0, 0, 0));
     player.SetEndPos(PackMSF(0, 2, 0));
     player.Play();
@@ -191,12 +195,8 @@ TEST_F(CdPlaybackTest, PauseThenResumeLosesAndRepeatsNothing) {
 }
 
 TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
-    MediaSystem media;
-    media.AddDriver("cdaudio", Driver(true));
-    TMediaPlayer player(media);
-    player.DeviceType = dtCDAudio;
-    player.Open();
-    player.SetTimeFormat(tfMSF);
+    DiscPlayer disc(Driver(true), tfMSF);
+    TMediaPlayer& player = disc.Player;
     player.SetStartPos(PackMSF(0, 0, 0));
     player.Play();
     // The sink writes a buffer of a second when its time comes (late by a little on a busy
@@ -223,12 +223,8 @@ TEST_F(CdPlaybackTest, PositionFollowsWhatHasBeenHeard) {
 }
 
 TEST_F(CdPlaybackTest, ReadErrorEndsThePlayWhereTheDiscStopsBeingReadable) {
-    MediaSystem media;
-    media.AddDriver("cdaudio", Driver(false));
-    TMediaPlayer player(media);
-    player.DeviceType = dtCDAudio;
-    player.Open();
-    player.SetTimeFormat(tfTMSF);
+    DiscPlayer disc(Driver(false), tfTMSF);
+    TMediaPlayer& player = disc.Player;
     fs::resize_file(dir / "disc.bin", 100 * CdSectorBytes);
     player.SetStartPos(1);
     player.Play();
@@ -247,29 +243,21 @@ TEST_F(CdPlaybackTest, ReadErrorEndsThePlayWhereTheDiscStopsBeingReadable) {
 }
 
 TEST_F(CdPlaybackTest, TheDoorOpenedWhilePlayingStopsTheDisc) {
-    MediaSystem media;
-    media.AddDriver("cdaudio", Driver(true));
-    TMediaPlayer player(media);
-    player.DeviceType = dtCDAudio;
-    player.Open();
-    player.SetTimeFormat(tfTMSF);
+    DiscPlayer disc(Driver(true), tfTMSF);
+    TMediaPlayer& player = disc.Player;
     player.SetStartPos(1);
     player.Play();
-    ASSERT_EQ(media.SendString("set cdaudio door open wait"), meOk);
+    ASSERT_EQ(disc.Media.SendString("set cdaudio door open wait"), meOk);
     EXPECT_EQ(player.Mode(), mpOpen);
     EXPECT_EQ(player.NotifyValue(), nvFailure);
-    ASSERT_EQ(media.SendString("set cdaudio door closed wait"), meOk);
+    ASSERT_EQ(disc.Media.SendString("set cdaudio door closed wait"), meOk);
     EXPECT_EQ(player.Mode(), mpStopped);
     EXPECT_EQ(player.Position(), PackTMSF(1, 0, 0, 0));
 }
 
 TEST_F(CdPlaybackTest, ThePlayGoesOnWhenTheDeviceThatStartedItCloses) {
-    MediaSystem media;
-    media.AddDriver("cdaudio", Driver(true));
-    TMediaPlayer player(media);
-    player.DeviceType = dtCDAudio;
-    player.Open();
-    player.SetTimeFormat(tfTMSF);
+    DiscPlayer disc(Driver(true), tfTMSF);
+    TMediaPlayer& player = disc.Player;
     player.SetStartPos(1);
     player.Play();
     player.Close();
