@@ -2,6 +2,7 @@
 #include "media/media_device.h"
 #include "media/media_driver.h"
 #include "media/media_time.h"
+#include "tests/fake_cd_drive.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,108 +11,12 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// One scripted drive behind every device the fake driver opens; each command is logged.
-struct FakeDrive {
-    TMPModes Mode = mpStopped;
-    bool AtEnd = false;
-    bool ResumeRefused = false;
-    TMediaError OpenError = meOk;
-    TMediaError PlayError = meOk;
-    std::vector<std::string> Log;
-};
-
-class FakeDevice final : public MediaDevice {
-public:
-    explicit FakeDevice(FakeDrive& drive) : drive_(drive) {}
-    ~FakeDevice() override { drive_.Log.push_back("close"); }
-
-    TMediaError Status(MediaStatusItem item, int track, std::uint32_t& value) override {
-        using Item = MediaStatusItem;
-        switch (item) {
-        case Item::Mode:
-            value = drive_.Mode;
-            break;
-        case Item::TimeFormat:
-            value = format_;
-            break;
-        case Item::Position:
-            value = track != 0 ? PackTMSF(track, 0, 0, 0) : PackTMSF(2, 1, 30, 5);
-            break;
-        case Item::Start:
-            value = 7;
-            break;
-        case Item::Length:
-            value = PackMSF(track, 10, 0);
-            break;
-        case Item::NumberOfTracks:
-            value = 3;
-            break;
-        default:
-            value = 1;
-            break;
-        }
-        return meOk;
-    }
-    TMediaError SetTimeFormat(TMPTimeFormats format) override {
-        if (format == tfFrames) {
-            return meBadTimeFormat;
-        }
-        format_ = format;
-        return meOk;
-    }
-    bool AtEnd() override { return drive_.AtEnd; }
-    TMediaError Play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to) override {
-        const auto text = [](std::optional<std::uint32_t> p) {
-            return p ? std::to_string(*p) : std::string("-");
-        };
-        drive_.Log.push_back("play " + text(from) + " " + text(to));
-        if (drive_.PlayError == meOk) {
-            drive_.Mode = mpPlaying;
-        }
-        return drive_.PlayError;
-    }
-    TMediaError Stop() override { return Command("stop", mpStopped); }
-    TMediaError Pause() override { return Command("pause", mpPaused); }
-    TMediaError Resume() override {
-        return drive_.ResumeRefused ? (drive_.Log.push_back("resume refused"), meUnsupported)
-                                    : Command("resume", mpPlaying);
-    }
-    TMediaError SetDoor(bool open) override {
-        return Command(open ? "door open" : "door closed", open ? mpOpen : mpStopped);
-    }
-
-private:
-    TMediaError Command(std::string name, TMPModes mode) {
-        drive_.Log.push_back(std::move(name));
-        drive_.Mode = mode;
-        return meOk;
-    }
-
-    FakeDrive& drive_;
-    TMPTimeFormats format_ = tfMilliseconds;
-};
-
-class FakeDriver final : public MediaDriver {
-public:
-    FakeDriver(FakeDrive& drive, std::string type) : drive_(drive), type_(std::move(type)) {}
-    TMediaError Open(const std::string& fileName, std::unique_ptr<MediaDevice>& device) override {
-        drive_.Log.push_back("open " + type_ + (fileName.empty() ? "" : " " + fileName));
-        if (drive_.OpenError == meOk) {
-            device = std::make_unique<FakeDevice>(drive_);
-        }
-        return drive_.OpenError;
-    }
-
-private:
-    FakeDrive& drive_;
-    std::string type_;
-};
-
 class MediaDeviceTest : public ::testing::Test {
 protected:
     MediaDeviceTest() {
-        media.AddDriver("cdaudio", std::make_shared<FakeDriver>(drive, "cdaudio"));
-        media.AddDriver("waveaudio", std::make_shared<FakeDriver>(drive, "waveaudio"), {"wav"});
+        drive.Start = 7; // the medium starts off zero, so a rewind shows where it goes
+        media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive, "cdaudio"));
+        media.AddDriver("waveaudio", std::make_shared<FakeCDDriver>(drive, "waveaudio"), {"wav"});
     }
     // The answer to a command that must succeed.
     std::string Ask(std::string_view command) {
@@ -147,6 +52,9 @@ TEST_F(MediaDeviceTest, CommandOnAnUnopenedTypeUsesADeviceOfItsOwn) {
 }
 
 TEST_F(MediaDeviceTest, StatusAnswersInTheDevicesTimeFormat) {
+    drive.Track = 2;
+    drive.TrackTime = PackMSF(1, 30, 5);
+    drive.TrackLength = PackMSF(2, 10, 0);
     ASSERT_EQ(media.SendString("open cdaudio"), meOk);
     EXPECT_EQ(Ask("status cdaudio mode"), "stopped");
     EXPECT_EQ(Ask("status cdaudio number of tracks"), "3");
@@ -307,6 +215,7 @@ TEST_F(MediaDeviceTest, NoticeReportsHowTheLastPlayEnded) {
     EXPECT_EQ(player.NotifyValue(), nvFailure);
 
     drive.PlayError = meOk;
+    drive.Mode = mpStopped; // the door closed again
     player.Play();
     player.Close();
     EXPECT_EQ(player.NotifyValue(), nvAborted);
