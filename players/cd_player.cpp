@@ -50,7 +50,7 @@ void TCDPlayer::CDPlayer1Click() {
         return;
     }
     player_.SetTimeFormat(tfTMSF);
-    if (CDPlayState_ == 0)
+    if (CDPlayState_ == cdStopped)
         BuildTrackOrder();
     host_.EnterCDPlayerMode();
     ShowCDPosition();
@@ -61,24 +61,34 @@ void TCDPlayer::FollowCDPlayback() {
         OrderPos_ = 1;
     const TMPModes mode = player_.Mode();
     if (mode == mpOpen) {
-        CDPlayState_ = 0;
+        CDPlayState_ = cdStopped;
         TrackCount_ = 0;
     }
-    if (mode != mpStopped || CDPlayState_ != 1)
+    if (mode != mpStopped || CDPlayState_ != cdPlaying)
         return;
     if (++OrderPos_ > TrackCount_) {
         OrderPos_ = 1;
         ++CDRepeatPass_;
         if (!CDSettings_.Repeat || CDRepeatPass_ >= CDSettings_.RepeatPasses) {
-            CDPlayState_ = 0;
+            CDPlayState_ = cdStopped;
             CDRepeatPass_ = 0;
             if (CDSettings_.Shutdown)
                 host_.RequestShutdown();
         }
     }
-    if (CDPlayState_ == 1)
+    if (CDPlayState_ == cdPlaying)
         PlayCurrentTrack();
     host_.UpdateModeLabels();
+}
+
+TCaptionText TCDPlayer::TrackCaption() const {
+    return TCaptionText() << "TRACK " << unsigned(CurrentTrack());
+}
+
+TPlayerCaptions TCDPlayer::Captions() const {
+    if (TrackCount_ == 0)
+        return {TCaptionText("CD Player"), TCaptionText("NO DISC")};
+    return {TCaptionText() << "CD - " << OrderPos_ << " of " << TrackCount_, TrackCaption()};
 }
 
 void TCDPlayer::RefreshCDMode() {
@@ -92,15 +102,15 @@ void TCDPlayer::RefreshCDMode() {
         if (CDSettings_.Autoplay) {
             PlayCurrentTrack();
             if (player_.Mode() == mpPlaying)
-                CDPlayState_ = 1;
+                CDPlayState_ = cdPlaying;
         }
     }
-    if (CDPlayState_ == 1)
+    if (CDPlayState_ == cdPlaying)
         ShowCDPosition();
 }
 
 void TCDPlayer::ReleaseCDPlayer() {
-    if (CDPlayState_ == 0)
+    if (CDPlayState_ == cdStopped)
         player_.Close();
 }
 
@@ -128,9 +138,9 @@ void TCDPlayer::BuildTrackOrder() {
         const auto slot = std::find(TrackOrder_.begin() + 1, last, playing);
         if (slot != last)
             std::iter_swap(slot, TrackOrder_.begin() + 1);
-        CDPlayState_ = 1;
+        CDPlayState_ = cdPlaying;
     } else {
-        CDPlayState_ = 0;
+        CDPlayState_ = cdStopped;
     }
     OrderPos_ = 1;
 }
@@ -201,12 +211,12 @@ void TCDPlayer::ejectbuttonClick() {
 }
 
 void TCDPlayer::playbuttonClick() {
-    CDPlayState_ = 1;
+    CDPlayState_ = cdPlaying;
     PlayCurrentTrack();
 }
 
 void TCDPlayer::stopbuttonClick() {
-    CDPlayState_ = 0;
+    CDPlayState_ = cdStopped;
     CDRepeatPass_ = 0;
     player_.Stop();
 }
@@ -215,22 +225,22 @@ void TCDPlayer::pausebuttonClick() {
     const TMPModes mode = player_.Mode();
     if (mode == mpPlaying) {
         player_.Pause();
-        CDPlayState_ = 2;
-    } else if (CDPlayState_ == 2 && (mode == mpStopped || mode == mpPaused)) {
+        CDPlayState_ = cdPaused;
+    } else if (CDPlayState_ == cdPaused && (mode == mpStopped || mode == mpPaused)) {
         // The device may report a pause as stopped or as paused.
         player_.Resume();
-        CDPlayState_ = 1;
+        CDPlayState_ = cdPlaying;
     }
 }
 
 void TCDPlayer::GoToOrderPos(std::uint8_t position) {
     OrderPos_ = position;
-    if (CDPlayState_ != 0)
+    if (CDPlayState_ != cdStopped)
         player_.Stop();
     SetTrackPositions();
-    if (CDPlayState_ != 0) {
+    if (CDPlayState_ != cdStopped) {
         player_.Play();
-        CDPlayState_ = 1;
+        CDPlayState_ = cdPlaying;
     }
     host_.UpdateModeLabels();
     ShowCDPosition();

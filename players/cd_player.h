@@ -3,6 +3,8 @@
 // Player mode and its six buttons. The disc plays on in the clock modes; the slow tick follows it.
 #pragma once
 
+#include "players/player_buttons.h"
+#include "players/player_captions.h"
 #include "settings/settings_model.h"
 
 #include <array>
@@ -13,7 +15,9 @@ class MediaSystem;
 class TMediaPlayer;
 class TRandom;
 
-class TCDPlayer {
+enum TCDPlayState : std::uint8_t { cdStopped = 0, cdPlaying = 1, cdPaused = 2 };
+
+class TCDPlayer final : public TPlayerButtons {
 public:
     // The player component is shared with the media player; the random numbers with its shuffle.
     TCDPlayer(MediaSystem& media, TMediaPlayer& player, TRandom& random, CDPlayerHost& host)
@@ -40,18 +44,26 @@ public:
     // lacks leaves the position as it is.
     void SelectTrack(std::uint8_t track);
 
-    // The player buttons in the CD Player mode.
-    void ejectbuttonClick();
-    void playbuttonClick();
-    void stopbuttonClick();
-    void prevbuttonClick();
-    void pausebuttonClick();
-    void nextbuttonClick();
+    // The player buttons in the CD Player mode, and the desktop's controls in any mode.
+    void ejectbuttonClick() override;
+    void playbuttonClick() override;
+    void stopbuttonClick() override;
+    void prevbuttonClick() override;
+    void pausebuttonClick() override;
+    void nextbuttonClick() override;
 
     void ApplySettings(const TCDPlayerSettings& settings) { CDSettings_ = settings; }
     const TCDPlayerSettings& Settings() const { return CDSettings_; }
 
-    std::uint8_t CDPlayState() const { return CDPlayState_; }
+    TCDPlayState CDPlayState() const { return CDPlayState_; }
+    // Playing or paused: the disc goes on behind a clock mode, where the slow tick follows it and
+    // the desktop's controls reach it.
+    bool InPlay() const { return CDPlayState_ != cdStopped; }
+    bool Playing() const { return CDPlayState_ == cdPlaying; }
+    // The mode's labels: "CD - 3 of 12" and "TRACK 7", or "CD Player" and "NO DISC".
+    TPlayerCaptions Captions() const;
+    // "TRACK 7": the track label in the mode, and behind a clock mode while the disc plays.
+    TCaptionText TrackCaption() const;
     std::uint8_t TrackCount() const { return TrackCount_; }
     std::uint8_t OrderPos() const { return OrderPos_; }
     // TrackOrder[OrderPos]; a position outside the order reads as track 0.
@@ -77,8 +89,8 @@ private:
     CDPlayerHost& host_;
     TCDPlayerSettings CDSettings_; // section "CD Player"
 
-    std::uint8_t CDPlayState_ = 0; // 0 stopped, 1 playing, 2 paused
-    std::uint8_t TrackCount_ = 0;  // 0 when there is no disc or the door is open
+    TCDPlayState CDPlayState_ = cdStopped;
+    std::uint8_t TrackCount_ = 0; // 0 when there is no disc or the door is open
     // Positions 1..100 (slot 0 unused): slots 1..TrackCount hold each track once, the rest 0.
     std::array<std::uint8_t, 101> TrackOrder_{};
     std::uint8_t OrderPos_ = 1; // the current track is TrackOrder[OrderPos]

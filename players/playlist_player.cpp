@@ -63,7 +63,7 @@ void TPlaylistPlayer::PlayerClick() {
         return;
     host_.PrepareMediaPlayerMode();
     host_.EnterMediaPlayerMode();
-    if (MediaPlayState_ == 0)
+    if (MediaPlayState_ == msIdle)
         ReloadPlaylist();
     host_.UpdateModeLabels();
     host_.UpdateShutdownSymbol();
@@ -118,6 +118,13 @@ TMediaKind TPlaylistPlayer::MediaKindOfCurrentFile() const {
         if (upper == text)
             return kind;
     return mkUnknown;
+}
+
+TPlayerCaptions TPlaylistPlayer::Captions() const {
+    if (Playlist_.empty())
+        return {TCaptionText("Media Player"), TCaptionText("No file(s)")};
+    return {TCaptionText() << "MPlayer - " << MediaIndex_ + 1u << " of " << Playlist_.size(),
+            CurrentMediaFileName()};
 }
 
 std::string_view TPlaylistPlayer::CurrentMediaFileName() const {
@@ -175,8 +182,8 @@ bool TPlaylistPlayer::PlayCurrentEntry() {
     // A CD track is no file here: it is found on the disc by its number.
     if (kind != mkCDTrack && !FileExists(entry)) {
         host_.ShowTrackCaption("File not found");
-        if (MediaPlayState_ == 2 || MediaPlayState_ == 3)
-            MediaPlayState_ = 0;
+        if (InPlay())
+            MediaPlayState_ = msIdle;
         return false;
     }
     switch (kind) {
@@ -206,7 +213,7 @@ bool TPlaylistPlayer::PlayFile(const std::string& entry) {
         player_.Open();
     }
     player_.Play();
-    MediaPlayState_ = 3;
+    MediaPlayState_ = msPlayingList;
     host_.UpdateModeLabels();
     return true;
 }
@@ -226,7 +233,7 @@ bool TPlaylistPlayer::PlayMpegAudio(const std::string& entry) {
         mpeg_.Play();
         ApplyMp3Priority();
     }
-    MediaPlayState_ = 3;
+    MediaPlayState_ = msPlayingList;
     host_.UpdateModeLabels();
     return true;
 }
@@ -242,7 +249,7 @@ bool TPlaylistPlayer::PlayCDTrack() {
     player_.SetStartPos(*track);
     if (player_.Tracks() > *track)
         player_.SetEndPos(*track + 1u);
-    MediaPlayState_ = 3;
+    MediaPlayState_ = msPlayingList;
     host_.UpdateModeLabels();
     player_.Play();
     return true;
@@ -254,26 +261,26 @@ void TPlaylistPlayer::StopMpegAudio() {
 }
 
 void TPlaylistPlayer::playbuttonClick() {
-    if (host_.InMediaPlayerMode() || MediaPlayState_ == 3)
+    if (host_.InMediaPlayerMode() || MediaPlayState_ == msPlayingList)
         PlayCurrentEntry();
 }
 
 void TPlaylistPlayer::stopbuttonClick() {
     MediaRepeatPass_ = 0;
-    if (MediaPlayState_ == 0)
+    if (MediaPlayState_ == msIdle)
         return;
     if (IsMediaDeviceKind(MediaKindOfCurrentFile())) {
-        if (MediaPlayState_ == 2 || MediaPlayState_ == 3)
+        if (InPlay())
             player_.Stop();
         if (VideoSettings_.CloseWin) {
             player_.Close();
-            MediaPlayState_ = 0;
+            MediaPlayState_ = msIdle;
         } else {
-            MediaPlayState_ = 1; // the file stays open, and a video its window
+            MediaPlayState_ = msStopped; // the file stays open, and a video its window
         }
     } else {
         StopMpegAudio();
-        MediaPlayState_ = 0;
+        MediaPlayState_ = msIdle;
     }
 }
 
@@ -284,13 +291,13 @@ void TPlaylistPlayer::pausebuttonClick() {
             player_.Pause();
         else if (mode == mpPaused)
             player_.Resume();
-    } else if (MediaPlayState_ != 0 && DecoderLoaded_) {
+    } else if (MediaPlayState_ != msIdle && DecoderLoaded_) {
         mpeg_.SetPaused(!mpeg_.Paused());
     }
 }
 
 void TPlaylistPlayer::nextbuttonClick() {
-    if (!host_.InMediaPlayerMode() && MediaPlayState_ != 3)
+    if (!host_.InMediaPlayerMode() && MediaPlayState_ != msPlayingList)
         return;
     if (Playlist_.empty())
         return;
@@ -314,7 +321,7 @@ void TPlaylistPlayer::PreviousEntry() {
 
 void TPlaylistPlayer::GoToCurrentEntry() {
     host_.UpdateModeLabels();
-    if (MediaPlayState_ == 2 || MediaPlayState_ == 3) {
+    if (InPlay()) {
         player_.Close();
         PlayCurrentEntry();
     }
@@ -322,21 +329,21 @@ void TPlaylistPlayer::GoToCurrentEntry() {
 
 void TPlaylistPlayer::ejectbuttonClick() {
     host_.RunPlaylistEditor();
-    const std::uint8_t state = MediaPlayState_;
-    if (state == 2 || state == 3)
+    const TMediaPlayState state = MediaPlayState_;
+    if (state == msPlayingFile || state == msPlayingList)
         stopbuttonClick();
     MediaIndex_ = 0;
     ReloadPlaylist();
-    if (state == 2)
-        MediaPlayState_ = 0;
-    else if (state == 3)
+    if (state == msPlayingFile)
+        MediaPlayState_ = msIdle;
+    else if (state == msPlayingList)
         PlayCurrentEntry(); // the new list starts at its first entry
     host_.UpdateModeLabels();
 }
 
 void TPlaylistPlayer::FollowMediaPlayback() {
     const TMediaKind kind = MediaKindOfCurrentFile();
-    if (MediaPlayState_ == 3) {
+    if (MediaPlayState_ == msPlayingList) {
         if (IsMediaDeviceKind(kind)) {
             if (player_.Mode() == mpStopped)
                 Advance();
@@ -351,18 +358,18 @@ void TPlaylistPlayer::FollowMediaPlayback() {
             }
         }
     }
-    if (MediaPlayState_ == 2) {
+    if (MediaPlayState_ == msPlayingFile) {
         if (IsMediaDeviceKind(kind)) {
             if (player_.Mode() == mpStopped) {
                 if (VideoSettings_.CloseWin) {
                     player_.Close();
-                    MediaPlayState_ = 0;
+                    MediaPlayState_ = msIdle;
                 } else {
-                    MediaPlayState_ = 1;
+                    MediaPlayState_ = msStopped;
                 }
             }
         } else if (kind == mkMpegAudio && DecoderLoaded_ && mpeg_.GetPlayerMode() == 2) {
-            MediaPlayState_ = 1;
+            MediaPlayState_ = msStopped;
         }
     }
 }
@@ -380,7 +387,7 @@ void TPlaylistPlayer::Advance() {
         ++MediaRepeatPass_;
         return;
     }
-    MediaPlayState_ = 0;
+    MediaPlayState_ = msIdle;
     MediaRepeatPass_ = 0;
     host_.UpdateModeLabels();
     if (MediaSettings_.Shutdown)
@@ -392,7 +399,7 @@ void TPlaylistPlayer::RefreshMediaMode() {
     case mkWave:
     case mkMidi:
     case mkCDTrack:
-        if (MediaPlayState_ == 2 || MediaPlayState_ == 3)
+        if (InPlay())
             ShowMediaPosition();
         else
             ClearPositionDisplay();
@@ -405,7 +412,7 @@ void TPlaylistPlayer::RefreshMediaMode() {
         break;
     case mkVideo:
     case mkMpegVideo:
-        if (MediaPlayState_ == 2 || MediaPlayState_ == 3)
+        if (InPlay())
             ShowVideoPosition();
         else
             ClearPositionDisplay();
@@ -477,17 +484,17 @@ void TPlaylistPlayer::ClearPositionDisplay() {
 }
 
 void TPlaylistPlayer::ReleaseMediaPlayer() {
-    if (MediaPlayState_ != 0)
+    if (MediaPlayState_ != msIdle)
         return; // the list plays on behind the clock mode
     player_.Close();
     UnloadDecoder();
 }
 
 void TPlaylistPlayer::ReleaseForCDPlayer(bool fromMediaMode) {
-    if (fromMediaMode || MediaPlayState_ == 2 || MediaPlayState_ == 3) {
-        if (MediaPlayState_ == 0)
+    if (fromMediaMode || InPlay()) {
+        if (MediaPlayState_ == msIdle)
             player_.Close();
-        MediaPlayState_ = 0;
+        MediaPlayState_ = msIdle;
     }
     UnloadDecoder();
 }
@@ -516,14 +523,14 @@ void TPlaylistPlayer::PlaySingleFile(const std::string& path) {
     Playlist_.insert(Playlist_.begin() + MediaIndex_, path);
     // The file plays alone: at its end the list does not go on.
     if (PlayCurrentEntry())
-        MediaPlayState_ = 2;
+        MediaPlayState_ = msPlayingFile;
 }
 
 void TPlaylistPlayer::CloseCurrentFile() {
     player_.Close();
     if (DecoderLoaded_)
         mpeg_.Close();
-    MediaPlayState_ = 0;
+    MediaPlayState_ = msIdle;
 }
 
 void TPlaylistPlayer::ApplySettings(const TMediaPlayerSettings& media, const TAudioSettings& audio,

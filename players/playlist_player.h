@@ -5,6 +5,8 @@
 // player. The list plays on in the clock modes; the slow tick follows it.
 #pragma once
 
+#include "players/player_buttons.h"
+#include "players/player_captions.h"
 #include "settings/settings_model.h"
 
 #include <cstdint>
@@ -28,7 +30,15 @@ enum TMediaKind : std::uint8_t {
     mkCDTrack = 6,
 };
 
-class TPlaylistPlayer {
+// What the list does.
+enum TMediaPlayState : std::uint8_t {
+    msIdle = 0,
+    msStopped = 1,     // stopped with the file still open (a video keeps its window)
+    msPlayingFile = 2, // playing one file handed over by remote control: no advance at its end
+    msPlayingList = 3,
+};
+
+class TPlaylistPlayer final : public TPlayerButtons {
 public:
     // The player component is shared with the CD player, the random numbers with its shuffle.
     TPlaylistPlayer(TMediaPlayer& player, TMPEGPlayer& mpeg, TRandom& random, MediaPlayerHost& host)
@@ -51,12 +61,12 @@ public:
 
     // The player buttons in the Media Player mode; play and next also while a list plays
     // behind another mode.
-    void ejectbuttonClick();
-    void playbuttonClick();
-    void stopbuttonClick();
-    void prevbuttonClick();
-    void pausebuttonClick();
-    void nextbuttonClick();
+    void ejectbuttonClick() override;
+    void playbuttonClick() override;
+    void stopbuttonClick() override;
+    void prevbuttonClick() override;
+    void pausebuttonClick() override;
+    void nextbuttonClick() override;
     // The previous entry (the last after the first), shown, and played when a file is playing:
     // the previous button's step in any mode.
     void PreviousEntry();
@@ -81,9 +91,15 @@ public:
 
     const std::vector<std::string>& Playlist() const { return Playlist_; }
     std::uint16_t MediaIndex() const { return MediaIndex_; }
-    // 0 idle; 1 stopped with the file still open; 2 playing one file handed over by remote
-    // control; 3 playing the list.
-    std::uint8_t MediaPlayState() const { return MediaPlayState_; }
+    TMediaPlayState MediaPlayState() const { return MediaPlayState_; }
+    // A file playing (paused or not), alone or from the list: it goes on behind a clock mode,
+    // where the track label shows its name and the desktop's controls reach it.
+    bool InPlay() const {
+        return MediaPlayState_ == msPlayingFile || MediaPlayState_ == msPlayingList;
+    }
+    // The mode's labels: "MPlayer - 2 of 9" and the current file's name, or "Media Player" and
+    // "No file(s)" for an empty list.
+    TPlayerCaptions Captions() const;
     bool DecoderLoaded() const { return DecoderLoaded_; }
     // The current entry's file name without its folder and extension; "No file(s)" for an
     // empty list. Refers into the playlist.
@@ -128,7 +144,7 @@ private:
 
     std::vector<std::string> Playlist_; // file paths in play order
     std::uint16_t MediaIndex_ = 0;      // current entry, 0-based
-    std::uint8_t MediaPlayState_ = 0;
+    TMediaPlayState MediaPlayState_ = msIdle;
     std::uint8_t MediaRepeatPass_ = 0; // complete passes in the current run
     bool DecoderLoaded_ = false;
     std::uint16_t DecoderEndCountdown_ = 3; // slow ticks to wait once an MP3 has ended

@@ -30,8 +30,8 @@ TEST_F(CDPlayerModeTest, TheDoorOpenedWhilePlayingShowsNoDiscAtTheNextSlowTick) 
     ModeMenuItem(app, "CD Player").OnClick();
     ASSERT_EQ(app.CurrentMode(), cmCDPlayer);
     EXPECT_EQ(Labels(), std::make_pair(std::string("CD - 1 of 3"), std::string("TRACK 1")));
-    app.playbuttonClick();
-    app.nextbuttonClick();
+    app.PlayerButtonClick(&TPlayerButtons::playbuttonClick);
+    app.PlayerButtonClick(&TPlayerButtons::nextbuttonClick);
     EXPECT_EQ(Labels(), std::make_pair(std::string("CD - 2 of 3"), std::string("TRACK 2")));
     drive.Mode = mpOpen;
     Tick(9);

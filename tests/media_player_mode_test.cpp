@@ -47,7 +47,7 @@ TEST_F(MediaPlayerModeTest, TheLabelsFollowTheListInTheModeAndBehindTheAlarm) {
     EXPECT_TRUE(ModeMenuItem(app, "Media Player").Checked);
     EXPECT_EQ(app.ButtonSet(), 1);
     EXPECT_EQ(Labels(), Shown("MPlayer - 1 of 3", "a"));
-    app.playbuttonClick();
+    app.PlayerButtonClick(&TPlayerButtons::playbuttonClick);
     EndFile();
     EXPECT_EQ(Labels(), Shown("MPlayer - 2 of 3", "b"));
 
@@ -62,7 +62,7 @@ TEST_F(MediaPlayerModeTest, TheCDPlayerEndsTheList) {
     FakeDrive drive;
     media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive));
     ModeMenuItem(app, "Media Player").OnClick();
-    app.playbuttonClick();
+    app.PlayerButtonClick(&TPlayerButtons::playbuttonClick);
     ModeMenuItem(app, "CD Player").OnClick();
     EXPECT_EQ(app.CurrentMode(), cmCDPlayer);
     EXPECT_EQ(app.MediaPlayer().MediaPlayState(), 0);
@@ -75,12 +75,12 @@ TEST_F(MediaPlayerModeTest, TheMediaPlayerStopsADiscPlayingBehindAClockMode) {
     FakeDrive drive;
     media.AddDriver("cdaudio", std::make_shared<FakeCDDriver>(drive));
     ModeMenuItem(app, "CD Player").OnClick();
-    app.playbuttonClick();
+    app.PlayerButtonClick(&TPlayerButtons::playbuttonClick);
     ModeMenuItem(app, "Alarm").OnClick();
     ModeMenuItem(app, "Media Player").OnClick();
     EXPECT_EQ(app.CDPlayer().CDPlayState(), 0);
     EXPECT_EQ(drive.Log.back(), "stop");
-    app.playbuttonClick();
+    app.PlayerButtonClick(&TPlayerButtons::playbuttonClick);
     EndFile();
     EXPECT_THAT(files.Log, ElementsAre("open a.wav", "play", "close", "open b.wav", "play"));
     EXPECT_EQ(Labels(), Shown("MPlayer - 2 of 3", "b"));
@@ -90,7 +90,7 @@ TEST_F(MediaPlayerModeTest, PlayErrorsReachTheMessageBoxAndChangeNothing) {
     folder.Write("song.mp3", "");
     folder.Write("playlist.tmp", "song.mp3\r\n");
     ModeMenuItem(app, "Media Player").OnClick();
-    app.playbuttonClick(); // no decoder library beside the tests
+    app.PlayerButtonClick(&TPlayerButtons::playbuttonClick); // no decoder library beside the tests
     EXPECT_THAT(host.Messages, ElementsAre("Can't load MPEG library"));
     EXPECT_EQ(app.MediaPlayer().MediaPlayState(), 0);
     EXPECT_FALSE(app.MediaPlayer().DecoderLoaded());
@@ -110,9 +110,9 @@ TEST_F(MediaPlayerModeTest, BinaryAndHugeListsLoadWithoutHarm) {
         ModeMenuItem(app, "Alarm").OnClick();
         ModeMenuItem(app, "Media Player").OnClick();
         EXPECT_EQ(app.MediaPlayer().Playlist().size(), entries);
-        app.playbuttonClick();
-        app.nextbuttonClick();
-        app.prevbuttonClick();
+        app.PlayerButtonClick(&TPlayerButtons::playbuttonClick);
+        app.PlayerButtonClick(&TPlayerButtons::nextbuttonClick);
+        app.PlayerButtonClick(&TPlayerButtons::prevbuttonClick);
         Tick(9);
         EXPECT_TRUE(host.Messages.empty());
     }

@@ -7,11 +7,11 @@
 #include "players/playlist_player.h"
 
 struct PlayersPeer {
-    static std::uint8_t& CDPlayState(TCDPlayer& p) { return p.CDPlayState_; }
+    static TCDPlayState& CDPlayState(TCDPlayer& p) { return p.CDPlayState_; }
     static std::uint8_t& TrackCount(TCDPlayer& p) { return p.TrackCount_; }
     static std::array<std::uint8_t, 101>& TrackOrder(TCDPlayer& p) { return p.TrackOrder_; }
     static std::uint8_t& OrderPos(TCDPlayer& p) { return p.OrderPos_; }
     static std::vector<std::string>& Playlist(TPlaylistPlayer& p) { return p.Playlist_; }
     static std::uint16_t& MediaIndex(TPlaylistPlayer& p) { return p.MediaIndex_; }
-    static std::uint8_t& MediaPlayState(TPlaylistPlayer& p) { return p.MediaPlayState_; }
+    static TMediaPlayState& MediaPlayState(TPlaylistPlayer& p) { return p.MediaPlayState_; }
 };

@@ -426,7 +426,7 @@ TEST_F(PlaylistPlayerTest, EnteringTheModeReloadsTheListOnlyWhileIdle) {
     EXPECT_EQ(player.MediaIndex(), 0); // past the end of the shorter list
 
     host.MediaMode = false;
-    PlayersPeer::MediaPlayState(player) = 3;
+    PlayersPeer::MediaPlayState(player) = msPlayingList;
     folder.Write("playlist.tmp", "y.wav\n");
     player.PlayerClick();
     EXPECT_THAT(player.Playlist(), ElementsAre("x.wav"));

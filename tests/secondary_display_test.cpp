@@ -187,17 +187,18 @@ protected:
 TEST_F(ModeLabelsTest, EachModeNamesItselfAndWhatPlays) {
     struct Case {
         TClockMode Mode;
-        std::uint8_t CDPlay, MediaPlay;
+        TCDPlayState CDPlay;
+        TMediaPlayState MediaPlay;
         const char *ModeText, *TrackText;
     };
     const Case cases[] = {
-        {cmAlarm, 0, 0, "ALARM", ""},
-        {cmAlarm, 1, 0, "ALARM", "TRACK 10"},
-        {cmStopwatch, 1, 3, "STOPWT", "live.set"}, // a file playing wins over the CD
-        {cmTimer, 2, 2, "TIMER", "live.set"},
-        {cmTimer, 2, 1, "TIMER", ""}, // paused CD, stopped file
-        {cmCDPlayer, 0, 3, "CD - 3 of 12", "TRACK 10"},
-        {cmMediaPlayer, 1, 0, "MPlayer - 2 of 3", "live.set"},
+        {cmAlarm, cdStopped, msIdle, "ALARM", ""},
+        {cmAlarm, cdPlaying, msIdle, "ALARM", "TRACK 10"},
+        {cmStopwatch, cdPlaying, msPlayingList, "STOPWT", "live.set"}, // a file wins over the CD
+        {cmTimer, cdPaused, msPlayingFile, "TIMER", "live.set"},
+        {cmTimer, cdPaused, msStopped, "TIMER", ""},
+        {cmCDPlayer, cdStopped, msPlayingList, "CD - 3 of 12", "TRACK 10"},
+        {cmMediaPlayer, cdPlaying, msIdle, "MPlayer - 2 of 3", "live.set"},
     };
     for (const Case& c : cases) {
         TClockPeer::SetMode(app, c.Mode);

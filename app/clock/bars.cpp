@@ -31,21 +31,8 @@ void TClock::ButtonClick(std::uint8_t buttonSet, std::uint8_t index) {
         case 4:
             return readbuttonClick();
         }
-    } else if (buttonSet == 1) {
-        switch (index) {
-        case 1:
-            return ejectbuttonClick();
-        case 2:
-            return playbuttonClick();
-        case 3:
-            return stopbuttonClick();
-        case 4:
-            return prevbuttonClick();
-        case 5:
-            return pausebuttonClick();
-        case 6:
-            return nextbuttonClick();
-        }
+    } else if (buttonSet == 1 && index >= 1 && index <= TPlayerButtons::InBarOrder.size()) {
+        PlayerButtonClick(TPlayerButtons::InBarOrder[index - 1u]);
     }
 }
 

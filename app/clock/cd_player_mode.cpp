@@ -28,7 +28,7 @@ void TClock::DisableCDPlayerItem() {
 void TClock::EnterCDPlayerMode() {
     CheckModeMenuItem(cmCDPlayer);
     CurrentMode_ = cmCDPlayer;
-    LastPlayerMode_ = cmCDPlayer;
+    desktop_.PlayerModeEntered(cmCDPlayer);
     UpdateModeLabels();
     UpdateShutdownSymbol();
 }

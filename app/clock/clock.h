@@ -6,7 +6,7 @@
 // front end forwards events to it and presents the components' surfaces.
 #pragma once
 
-#include "app/desktop/player_item.h"
+#include "app/desktop/desktop_player.h"
 #include "display/button_bar.h"
 #include "display/face.h"
 #include "display/secondary_display.h"
@@ -79,7 +79,8 @@ struct TTickResult {
 class TClock : private TimekeepingHost,
                private ButtonBarHost,
                private CDPlayerHost,
-               private MediaPlayerHost {
+               private MediaPlayerHost,
+               private DesktopPlayerHost {
 public:
     explicit TClock(TClockServices services);
     TClock(const TClock&) = delete;
@@ -203,12 +204,7 @@ public:
     const TCountdown& Countdown() const { return countdown_; }
 
     // ---- player_buttons.cpp: the buttons of the player modes, to the mode's player ----
-    void ejectbuttonClick();
-    void playbuttonClick();
-    void stopbuttonClick();
-    void prevbuttonClick();
-    void pausebuttonClick();
-    void nextbuttonClick();
+    void PlayerButtonClick(TPlayerButtons::Button button);
 
     // ---- cd_player_mode.cpp and media_player_mode.cpp ----
     // The "CD Player" menu item; a device that cannot be opened is reported in the message box.
@@ -227,27 +223,7 @@ public:
     std::optional<std::string> controlExecuteMacro(const std::vector<std::string>& lines);
 
     // ---- desktop/desktop_player.cpp: the desktop's media controls ----
-    // They act as the player buttons do on the player in play: the disc's or the list's, in its
-    // mode or playing behind a clock mode. With none playing in a clock mode there is no item,
-    // and play starts the player used last.
-    TPlayerStatus DesktopStatus();
-    // Which item is in play, as a number that changes when it does (0 for none); reads no file.
-    std::uint64_t DesktopItemKey() const;
-    // The item in play described, its tags read; an empty Id when there is none.
-    TPlayerItem DesktopItem();
-    // Microseconds into the item in play; 0 when stopped.
-    std::int64_t DesktopPosition();
-    bool DesktopCanSeek();
-    bool DesktopHasPlayer() const;
-    void DesktopPlay();
-    void DesktopPause();
-    void DesktopPlayPause();
-    void DesktopStop();
-    void DesktopNext();
-    void DesktopPrevious();
-    // Plays on from this many microseconds into the item, paused when it was; false, and
-    // nothing done, where the item cannot seek or the position lies outside it.
-    bool DesktopSeek(std::int64_t position);
+    TDesktopPlayer& DesktopPlayer() { return desktop_; }
 
 private:
     friend struct TClockPeer; // tests: states no user action reaches directly
@@ -274,7 +250,8 @@ private:
     void EnterMediaPlayerMode() override;
     void ShowTrackCaption(std::string_view caption) override;
     // Runs a player's handler; an error it raises is shown in the message box.
-    void ReportingErrors(const std::function<void()>& handler);
+    void ReportingErrors(const std::function<void()>& handler) override;
+    void ChoosePlayerMode(TClockMode mode) override;
     // companion_libraries.cpp
     // After a companion library's call: the face goes on when the window is shown, whatever it
     // was before the call.
@@ -282,19 +259,6 @@ private:
     // The events runner's entry for the reminders with a time; false when it cannot be called.
     bool RunTimedReminders(const TLocalTime& day, int after, int upTo,
                            void (*shown)(void*, const char*, const char*), bool showWindow);
-    // desktop/desktop_player.cpp: which player the desktop's controls act on, and its parts.
-    enum class TDesktopSource : std::uint8_t { None, CD, Media };
-    TDesktopSource DesktopSource() const;
-    // The disc track the player in play is on: the CD player's, or a track entry of the list.
-    std::uint8_t DesktopDiscTrack() const;
-    std::int64_t DiscTrackLength(std::uint8_t track);
-    std::int64_t DiscLength();
-    bool SeekDiscTrack(std::uint8_t track, std::int64_t position, bool paused);
-    bool SeekFile(std::int64_t position, bool paused);
-    void KeepClockModeDisplay();
-    // A media file's position and length in milliseconds, the time format kept as it was.
-    std::uint32_t FileMilliseconds(bool length);
-
     // The mode menu
     TPopupMenu PopupMenu1;
     TMenuItem& Alarm1;
@@ -339,6 +303,5 @@ private:
     TCDPlayer cd_{services_.Media, player_, random_, *this};
     TMPEGPlayer mpeg_{services_.MakeTimer}; // MP3 and MP2 files
     TPlaylistPlayer media_{player_, mpeg_, random_, *this};
-    // The player mode entered last: the desktop's play starts it when nothing plays.
-    TClockMode LastPlayerMode_ = cmMediaPlayer;
+    TDesktopPlayer desktop_{CurrentMode_, cd_, media_, player_, mpeg_, *this};
 };

@@ -41,7 +41,7 @@ void TClock::optionbutonClick() {
     CallCompanion("prefwin.dll", "runopt", [this] {
         LoadSettings();
         if (CurrentMode_ == cmCDPlayer) {
-            if (cd_.CDPlayState() == 0)
+            if (!cd_.InPlay())
                 cd_.BuildTrackOrder();
             UpdateModeLabels();
         }

@@ -19,6 +19,13 @@ void TClock::PlayerClick() {
     ReportingErrors([this] { media_.PlayerClick(); });
 }
 
+void TClock::ChoosePlayerMode(TClockMode mode) {
+    if (mode == cmCDPlayer)
+        CDPlayer1Click();
+    else
+        PlayerClick();
+}
+
 bool TClock::InMediaPlayerMode() const {
     return CurrentMode_ == cmMediaPlayer;
 }
@@ -29,7 +36,7 @@ void TClock::PrepareMediaPlayerMode() {
     bar_.buttonsPaint();
     // The Media Player takes over the device: a disc stops whether its mode was shown or it
     // played behind a clock mode.
-    if (CurrentMode_ == cmCDPlayer || cd_.CDPlayState() != 0) {
+    if (CurrentMode_ == cmCDPlayer || cd_.InPlay()) {
         cd_.stopbuttonClick();
         player_.Close();
     }
@@ -37,7 +44,7 @@ void TClock::PrepareMediaPlayerMode() {
 
 void TClock::EnterMediaPlayerMode() {
     CurrentMode_ = cmMediaPlayer;
-    LastPlayerMode_ = cmMediaPlayer;
+    desktop_.PlayerModeEntered(cmMediaPlayer);
     CheckModeMenuItem(cmMediaPlayer);
 }
 

@@ -4,36 +4,6 @@
 #include "app/clock/clock.h"
 #include "platform/clock_source.h"
 
-#include <algorithm>
-#include <charconv>
-
-namespace {
-
-// A caption joined from text and decimal numbers in a fixed buffer, with no string built for
-// it. A longer caption is cut off, as the label would cut it anyway.
-class CaptionText {
-public:
-    CaptionText& operator<<(std::string_view text) {
-        const std::size_t n = std::min(text.size(), sizeof text_ - size_);
-        std::copy_n(text.data(), n, text_ + size_);
-        size_ += n;
-        return *this;
-    }
-    CaptionText& operator<<(unsigned long long number) {
-        const auto [end, error] = std::to_chars(text_ + size_, text_ + sizeof text_, number);
-        if (error == std::errc())
-            size_ = std::size_t(end - text_);
-        return *this;
-    }
-    operator std::string_view() const { return {text_, size_}; }
-
-private:
-    char text_[48];
-    std::size_t size_ = 0;
-};
-
-} // namespace
-
 void TClock::DrawAlarmSymbol(bool on) {
     face_.DrawAlarmSymbol(on);
 }
@@ -71,54 +41,43 @@ void TClock::plochaPaint() {
 }
 
 void TClock::UpdateModeLabels() {
-    // What the players do behind a clock mode: a file playing, else a CD track playing.
+    TLabel& modeLabel = secondary_.ModeLabel();
+    TLabel& trackLabel = secondary_.TrackLabel();
+    // Behind a clock mode the track label tells what plays: a file, else a disc's track.
     auto showBackgroundPlayback = [&] {
-        if (media_.MediaPlayState() == 2 || media_.MediaPlayState() == 3)
-            secondary_.TrackLabel().SetCaption(media_.CurrentMediaFileName());
-        else if (cd_.CDPlayState() == 1)
-            secondary_.TrackLabel().SetCaption(CaptionText()
-                                               << "TRACK " << unsigned(cd_.CurrentTrack()));
+        if (media_.InPlay())
+            trackLabel.SetCaption(media_.CurrentMediaFileName());
+        else if (cd_.Playing())
+            trackLabel.SetCaption(cd_.TrackCaption());
         else
-            secondary_.TrackLabel().SetCaption("");
+            trackLabel.SetCaption("");
+    };
+    auto showPlayer = [&](const TPlayerCaptions& captions) {
+        modeLabel.SetCaption(captions.Mode);
+        trackLabel.SetCaption(captions.Track);
     };
 
     switch (CurrentMode_) {
     case cmAlarm:
-        secondary_.ModeLabel().SetCaption("ALARM");
+        modeLabel.SetCaption("ALARM");
         showBackgroundPlayback();
         alarm_.DrawIdleDisplay();
         break;
     case cmStopwatch:
-        secondary_.ModeLabel().SetCaption("STOPWT");
+        modeLabel.SetCaption("STOPWT");
         showBackgroundPlayback();
         stopwatch_.DrawIdleDisplay();
         break;
     case cmTimer:
-        secondary_.ModeLabel().SetCaption("TIMER");
+        modeLabel.SetCaption("TIMER");
         showBackgroundPlayback();
         countdown_.DrawIdleDisplay();
         break;
     case cmCDPlayer:
-        if (cd_.TrackCount() == 0) {
-            secondary_.ModeLabel().SetCaption("CD Player");
-            secondary_.TrackLabel().SetCaption("NO DISC");
-        } else {
-            secondary_.ModeLabel().SetCaption(CaptionText() << "CD - " << cd_.OrderPos() << " of "
-                                                            << cd_.TrackCount());
-            secondary_.TrackLabel().SetCaption(CaptionText()
-                                               << "TRACK " << unsigned(cd_.CurrentTrack()));
-        }
+        showPlayer(cd_.Captions());
         break;
     case cmMediaPlayer:
-        if (media_.Playlist().empty()) {
-            secondary_.ModeLabel().SetCaption("Media Player");
-            secondary_.TrackLabel().SetCaption("No file(s)");
-        } else {
-            secondary_.ModeLabel().SetCaption(CaptionText()
-                                              << "MPlayer - " << media_.MediaIndex() + 1u << " of "
-                                              << media_.Playlist().size());
-            secondary_.TrackLabel().SetCaption(media_.CurrentMediaFileName());
-        }
+        showPlayer(media_.Captions());
         break;
     }
 }

@@ -83,6 +83,6 @@ void TClock::LoadSettings() {
     volume_.volumePaint();
     bar_.buttonsPaint();
 
-    if (CurrentMode_ == cmCDPlayer && cd_.CDPlayState() == 0)
+    if (CurrentMode_ == cmCDPlayer && !cd_.InPlay())
         cd_.RebuildTrackOrderKeepingTrack();
 }

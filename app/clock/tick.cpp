@@ -69,7 +69,7 @@ void TClock::SlowTick() {
     // time still come at their time.
     if (alarm_.EventsEnabled() && alarm_.EventsDone() && !reminders_.Started())
         reminders_.Start();
-    if (cd_.CDPlayState() != 0)
+    if (cd_.InPlay())
         cd_.FollowCDPlayback();
     ReportingErrors([this] { media_.FollowMediaPlayback(); });
     if (CurrentMode_ == cmCDPlayer)

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop's media controls (media keys, the sound menu): the player they act on, what they
-// are shown of it, and their actions, each the handler of the player button it stands for.
-#include "app/clock/clock.h"
+#include "app/desktop/desktop_player.h"
+
+#include "media/media_device.h"
 #include "media/media_tags.h"
 #include "media/media_time.h"
+#include "players/cd_player.h"
+#include "players/mpeg_play.h"
+#include "players/playlist_player.h"
 
 namespace {
 
@@ -13,34 +16,32 @@ std::int64_t FramesToMicroseconds(std::int64_t frames) {
 
 } // namespace
 
-TClock::TDesktopSource TClock::DesktopSource() const {
-    if (CurrentMode_ == cmCDPlayer)
-        return TDesktopSource::CD;
-    if (CurrentMode_ == cmMediaPlayer)
-        return TDesktopSource::Media;
-    if (cd_.CDPlayState() != 0)
-        return TDesktopSource::CD;
-    const std::uint8_t state = media_.MediaPlayState();
-    return state == 2 || state == 3 ? TDesktopSource::Media : TDesktopSource::None;
+TDesktopPlayer::TSource TDesktopPlayer::Source() const {
+    if (mode_ == cmCDPlayer)
+        return TSource::CD;
+    if (mode_ == cmMediaPlayer)
+        return TSource::Media;
+    if (cd_.InPlay())
+        return TSource::CD;
+    return media_.InPlay() ? TSource::Media : TSource::None;
 }
 
-bool TClock::DesktopHasPlayer() const {
-    return DesktopSource() != TDesktopSource::None;
+bool TDesktopPlayer::HasPlayer() const {
+    return Source() != TSource::None;
 }
 
-TPlayerStatus TClock::DesktopStatus() {
-    switch (DesktopSource()) {
-    case TDesktopSource::None:
+TPlayerStatus TDesktopPlayer::Status() const {
+    switch (Source()) {
+    case TSource::None:
         return TPlayerStatus::Stopped;
-    case TDesktopSource::CD:
-        return cd_.CDPlayState() == 1   ? TPlayerStatus::Playing
-               : cd_.CDPlayState() == 2 ? TPlayerStatus::Paused
-                                        : TPlayerStatus::Stopped;
-    case TDesktopSource::Media:
+    case TSource::CD:
+        return cd_.CDPlayState() == cdPlaying  ? TPlayerStatus::Playing
+               : cd_.CDPlayState() == cdPaused ? TPlayerStatus::Paused
+                                               : TPlayerStatus::Stopped;
+    case TSource::Media:
         break;
     }
-    const std::uint8_t state = media_.MediaPlayState();
-    if (state != 2 && state != 3)
+    if (!media_.InPlay())
         return TPlayerStatus::Stopped;
     switch (media_.MediaKindOfCurrentFile()) {
     case mkMpegAudio:
@@ -53,32 +54,32 @@ TPlayerStatus TClock::DesktopStatus() {
     }
 }
 
-std::uint64_t TClock::DesktopItemKey() const {
-    switch (DesktopSource()) {
-    case TDesktopSource::None:
+std::uint64_t TDesktopPlayer::ItemKey() const {
+    switch (Source()) {
+    case TSource::None:
         return 0;
-    case TDesktopSource::CD:
+    case TSource::CD:
         return DiscTrackKey(cd_.CurrentTrack());
-    case TDesktopSource::Media:
+    case TSource::Media:
         break;
     }
     const auto& list = media_.Playlist();
     return media_.MediaIndex() < list.size() ? FileKey(list[media_.MediaIndex()]) : 0;
 }
 
-std::uint8_t TClock::DesktopDiscTrack() const {
-    switch (DesktopSource()) {
-    case TDesktopSource::None:
+std::uint8_t TDesktopPlayer::DiscTrack() const {
+    switch (Source()) {
+    case TSource::None:
         return 0;
-    case TDesktopSource::CD:
+    case TSource::CD:
         return cd_.CurrentTrack();
-    case TDesktopSource::Media:
+    case TSource::Media:
         return media_.CurrentCDTrack();
     }
     return 0;
 }
 
-std::uint32_t TClock::FileMilliseconds(bool length) {
+std::uint32_t TDesktopPlayer::FileMilliseconds(bool length) const {
     const TMPTimeFormats format = player_.TimeFormat();
     player_.SetTimeFormat(tfMilliseconds);
     const std::uint32_t value = length ? player_.Length() : player_.Position();
@@ -86,7 +87,7 @@ std::uint32_t TClock::FileMilliseconds(bool length) {
     return value;
 }
 
-std::int64_t TClock::DiscTrackLength(std::uint8_t track) {
+std::int64_t TDesktopPlayer::DiscTrackLength(std::uint8_t track) const {
     if (!player_.IsOpen() || player_.DeviceType != dtCDAudio)
         return 0;
     const TMPTimeFormats format = player_.TimeFormat();
@@ -96,7 +97,7 @@ std::int64_t TClock::DiscTrackLength(std::uint8_t track) {
     return FramesToMicroseconds(CdFramesFromMsf(length));
 }
 
-std::int64_t TClock::DiscLength() {
+std::int64_t TDesktopPlayer::DiscLength() const {
     if (!player_.IsOpen() || player_.DeviceType != dtCDAudio)
         return 0;
     const TMPTimeFormats format = player_.TimeFormat();
@@ -106,30 +107,30 @@ std::int64_t TClock::DiscLength() {
     return FramesToMicroseconds(CdFramesFromMsf(length));
 }
 
-TPlayerItem TClock::DesktopItem() {
-    if (const std::uint8_t track = DesktopDiscTrack())
+TPlayerItem TDesktopPlayer::Item() const {
+    if (const std::uint8_t track = DiscTrack())
         return DescribeDiscTrack(track, DiscTrackLength(track), DiscLength());
-    if (DesktopSource() != TDesktopSource::Media)
+    if (Source() != TSource::Media)
         return {};
     const auto& list = media_.Playlist();
     if (media_.MediaIndex() >= list.size())
         return {};
     const std::string& entry = list[media_.MediaIndex()];
     std::int64_t length = 0; // known once the file is open
-    const std::uint8_t state = media_.MediaPlayState();
+    const bool idle = media_.MediaPlayState() == msIdle;
     if (media_.MediaKindOfCurrentFile() == mkMpegAudio) {
-        if (media_.DecoderLoaded() && state != 0 && mpeg_.StreamName() == entry)
+        if (media_.DecoderLoaded() && !idle && mpeg_.StreamName() == entry)
             length = std::int64_t(mpeg_.TotalLength()) * 1000;
-    } else if (state != 0 && player_.IsOpen() && player_.FileName == entry) {
+    } else if (!idle && player_.IsOpen() && player_.FileName == entry) {
         length = std::int64_t(FileMilliseconds(true)) * 1000;
     }
     return DescribeFile(entry, length, ReadMediaTags(entry));
 }
 
-std::int64_t TClock::DesktopPosition() {
-    if (DesktopStatus() == TPlayerStatus::Stopped)
+std::int64_t TDesktopPlayer::Position() const {
+    if (Status() == TPlayerStatus::Stopped)
         return 0;
-    if (const std::uint8_t track = DesktopDiscTrack()) {
+    if (const std::uint8_t track = DiscTrack()) {
         if (!player_.IsOpen())
             return 0;
         const TMPTimeFormats format = player_.TimeFormat();
@@ -145,10 +146,10 @@ std::int64_t TClock::DesktopPosition() {
     return player_.IsOpen() ? std::int64_t(FileMilliseconds(false)) * 1000 : 0;
 }
 
-bool TClock::DesktopCanSeek() {
-    if (DesktopStatus() == TPlayerStatus::Stopped)
+bool TDesktopPlayer::CanSeek() const {
+    if (Status() == TPlayerStatus::Stopped)
         return false;
-    if (DesktopDiscTrack() != 0)
+    if (DiscTrack() != 0)
         return true;
     switch (media_.MediaKindOfCurrentFile()) {
     case mkWave:
@@ -161,7 +162,7 @@ bool TClock::DesktopCanSeek() {
     }
 }
 
-bool TClock::SeekDiscTrack(std::uint8_t track, std::int64_t position, bool paused) {
+bool TDesktopPlayer::SeekDiscTrack(std::uint8_t track, std::int64_t position, bool paused) {
     if (position < 0 || position >= DiscTrackLength(track))
         return false;
     const std::int64_t frames = position * CdFramesPerSecond / 1000000;
@@ -177,7 +178,7 @@ bool TClock::SeekDiscTrack(std::uint8_t track, std::int64_t position, bool pause
     return true;
 }
 
-bool TClock::SeekFile(std::int64_t position, bool paused) {
+bool TDesktopPlayer::SeekFile(std::int64_t position, bool paused) {
     if (!player_.IsOpen() || position < 0 ||
         position / 1000 >= std::int64_t(FileMilliseconds(true)))
         return false;
@@ -191,105 +192,82 @@ bool TClock::SeekFile(std::int64_t position, bool paused) {
     return true;
 }
 
-bool TClock::DesktopSeek(std::int64_t position) {
-    if (!DesktopCanSeek())
+bool TDesktopPlayer::Seek(std::int64_t position) {
+    if (!CanSeek())
         return false;
-    const bool paused = DesktopStatus() == TPlayerStatus::Paused;
-    if (const std::uint8_t track = DesktopDiscTrack())
+    const bool paused = Status() == TPlayerStatus::Paused;
+    if (const std::uint8_t track = DiscTrack())
         return SeekDiscTrack(track, position, paused);
     return SeekFile(position, paused);
 }
 
-void TClock::DesktopPlay() {
-    switch (DesktopStatus()) {
+void TDesktopPlayer::Play() {
+    switch (Status()) {
     case TPlayerStatus::Playing:
         return;
     case TPlayerStatus::Paused:
-        DesktopPause(); // the pause button continues
+        Pause(); // the pause button continues
         return;
     case TPlayerStatus::Stopped:
         break;
     }
-    if (CurrentMode_ == cmCDPlayer || CurrentMode_ == cmMediaPlayer) {
-        playbuttonClick();
-        return;
-    }
-    // Nothing plays behind the clock mode: the player used last is chosen, as from the menu,
-    // and its play button pressed.
-    if (LastPlayerMode_ == cmCDPlayer && cd_.CDAvailable() && cd_.TrackCount() > 0)
-        CDPlayer1Click();
-    else
-        PlayerClick();
-    if (CurrentMode_ == cmCDPlayer || CurrentMode_ == cmMediaPlayer)
-        playbuttonClick();
+    // Nothing plays behind a clock mode: the player used last is chosen, as from the menu.
+    if (mode_ != cmCDPlayer && mode_ != cmMediaPlayer)
+        host_.ChoosePlayerMode(lastPlayerMode_ == cmCDPlayer && cd_.CDAvailable() &&
+                                       cd_.TrackCount() > 0
+                                   ? cmCDPlayer
+                                   : cmMediaPlayer);
+    Press(&TPlayerButtons::playbuttonClick);
 }
 
-void TClock::DesktopPause() {
-    const TPlayerStatus status = DesktopStatus();
-    if (status == TPlayerStatus::Stopped)
-        return;
-    if (DesktopSource() == TDesktopSource::CD)
-        cd_.pausebuttonClick();
-    else
-        ReportingErrors([this] { media_.pausebuttonClick(); });
-}
-
-void TClock::DesktopPlayPause() {
-    if (DesktopStatus() == TPlayerStatus::Stopped)
-        DesktopPlay();
-    else
-        DesktopPause();
-}
-
-void TClock::DesktopStop() {
-    switch (DesktopSource()) {
-    case TDesktopSource::None:
+void TDesktopPlayer::Press(TPlayerButtons::Button button) {
+    switch (Source()) {
+    case TSource::None:
         break;
-    case TDesktopSource::CD:
-        cd_.stopbuttonClick();
+    case TSource::CD:
+        (cd_.*button)();
         break;
-    case TDesktopSource::Media:
-        ReportingErrors([this] { media_.stopbuttonClick(); });
+    case TSource::Media:
+        host_.ReportingErrors([this, button] { (media_.*button)(); });
         break;
     }
 }
 
-// The disc's next and previous show its position; behind a clock mode, the mode's display is
-// drawn again over it.
-void TClock::KeepClockModeDisplay() {
-    if (CurrentMode_ != cmCDPlayer)
-        UpdateModeLabels();
+void TDesktopPlayer::Pause() {
+    if (Status() != TPlayerStatus::Stopped)
+        Press(&TPlayerButtons::pausebuttonClick);
 }
 
-void TClock::DesktopNext() {
-    switch (DesktopSource()) {
-    case TDesktopSource::None:
-        break;
-    case TDesktopSource::CD:
-        cd_.nextbuttonClick();
-        KeepClockModeDisplay();
-        break;
-    case TDesktopSource::Media:
-        ReportingErrors([this] { media_.nextbuttonClick(); });
-        break;
-    }
+void TDesktopPlayer::PlayPause() {
+    if (Status() == TPlayerStatus::Stopped)
+        Play();
+    else
+        Pause();
 }
 
-void TClock::DesktopPrevious() {
-    switch (DesktopSource()) {
-    case TDesktopSource::None:
-        break;
-    case TDesktopSource::CD:
-        cd_.prevbuttonClick();
-        KeepClockModeDisplay();
-        break;
-    case TDesktopSource::Media:
-        // Behind a clock mode the button is not on screen; the list going on there steps back
-        // as it steps forward.
-        ReportingErrors([this] {
-            if (CurrentMode_ == cmMediaPlayer || media_.MediaPlayState() == 3)
+void TDesktopPlayer::Stop() {
+    Press(&TPlayerButtons::stopbuttonClick);
+}
+
+void TDesktopPlayer::Next() {
+    Press(&TPlayerButtons::nextbuttonClick);
+    KeepClockModeDisplay();
+}
+
+void TDesktopPlayer::KeepClockModeDisplay() {
+    if (Source() == TSource::CD && mode_ != cmCDPlayer)
+        host_.UpdateModeLabels();
+}
+
+void TDesktopPlayer::Previous() {
+    // Behind a clock mode the button is not on screen; the list going on there steps back as it
+    // steps forward.
+    if (Source() == TSource::Media && mode_ != cmMediaPlayer)
+        host_.ReportingErrors([this] {
+            if (media_.MediaPlayState() == msPlayingList)
                 media_.PreviousEntry();
         });
-        break;
-    }
+    else
+        Press(&TPlayerButtons::prevbuttonClick);
+    KeepClockModeDisplay();
 }

@@ -85,16 +85,16 @@ TClock& MprisPlayer::Clock() {
 
 void MprisPlayer::Refresh() {
     TClock& clock = Clock();
-    const TPlayerStatus status = clock.DesktopStatus();
-    const std::uint64_t itemKey = clock.DesktopItemKey();
-    const bool hasPlayer = clock.DesktopHasPlayer();
+    const TPlayerStatus status = clock.DesktopPlayer().Status();
+    const std::uint64_t itemKey = clock.DesktopPlayer().ItemKey();
+    const bool hasPlayer = clock.DesktopPlayer().HasPlayer();
     if (looked_ && status == status_ && itemKey == itemKey_ && hasPlayer == hasPlayer_)
         return;
     looked_ = true;
     status_ = status;
     itemKey_ = itemKey;
     hasPlayer_ = hasPlayer;
-    shown_ = {status, clock.DesktopItem(), hasPlayer, clock.DesktopCanSeek()};
+    shown_ = {status, clock.DesktopPlayer().Item(), hasPlayer, clock.DesktopPlayer().CanSeek()};
 }
 
 QVariantMap MprisPlayer::Changes() {
@@ -151,7 +151,7 @@ QVariantMap MprisPlayer::Properties() {
         {"Rate", 1.0},
         {"Metadata", Metadata()},
         {"Volume", 1.0},
-        {"Position", qlonglong(Clock().DesktopPosition())},
+        {"Position", qlonglong(Clock().DesktopPlayer().Position())},
         {"MinimumRate", 1.0},
         {"MaximumRate", 1.0},
         {"CanGoNext", hasPlayer},
@@ -165,11 +165,11 @@ QVariantMap MprisPlayer::Properties() {
 
 QDBusMessage MprisPlayer::Call(const QDBusMessage& call) {
     const QString method = call.member();
-    using Action = void (TClock::*)();
+    using Action = void (TDesktopPlayer::*)();
     static const std::pair<const char*, Action> buttons[] = {
-        {"Next", &TClock::DesktopNext},   {"Previous", &TClock::DesktopPrevious},
-        {"Pause", &TClock::DesktopPause}, {"PlayPause", &TClock::DesktopPlayPause},
-        {"Stop", &TClock::DesktopStop},   {"Play", &TClock::DesktopPlay},
+        {"Next", &TDesktopPlayer::Next},   {"Previous", &TDesktopPlayer::Previous},
+        {"Pause", &TDesktopPlayer::Pause}, {"PlayPause", &TDesktopPlayer::PlayPause},
+        {"Stop", &TDesktopPlayer::Stop},   {"Play", &TDesktopPlayer::Play},
     };
     const auto button = std::find_if(std::begin(buttons), std::end(buttons),
                                      [&](const auto& entry) { return method == entry.first; });
@@ -181,7 +181,8 @@ QDBusMessage MprisPlayer::Call(const QDBusMessage& call) {
         return InvalidArgs(call, "expected the arguments (" + SignatureOf(method) + ")");
     const QVariantList args = call.arguments();
     if (button != std::end(buttons)) {
-        window_.Run([action = button->second](TClock& clock) { (clock.*action)(); });
+        window_.Run(
+            [action = button->second](TClock& clock) { (clock.DesktopPlayer().*action)(); });
         return call.createReply();
     }
     if (method == "Seek")
@@ -195,15 +196,16 @@ QDBusMessage MprisPlayer::Seek(const QDBusMessage& call, qint64 offset) {
     Refresh();
     if (!shown_.CanSeek)
         return call.createReply();
-    const qint64 position = Clock().DesktopPosition();
+    const qint64 position = Clock().DesktopPlayer().Position();
     constexpr qint64 kLast = std::numeric_limits<qint64>::max();
     const qint64 target =
         offset > kLast - position ? kLast : std::max<qint64>(position + offset, 0);
     bool seeked = false;
     if (shown_.Item.Length > 0 && target >= shown_.Item.Length)
-        window_.Run([](TClock& clock) { clock.DesktopNext(); }); // past the end: the next item
+        window_.Run(
+            [](TClock& clock) { clock.DesktopPlayer().Next(); }); // past the end: the next item
     else
-        window_.Run([&](TClock& clock) { seeked = clock.DesktopSeek(target); });
+        window_.Run([&](TClock& clock) { seeked = clock.DesktopPlayer().Seek(target); });
     if (seeked)
         AnnounceSeek();
     return call.createReply();
@@ -217,7 +219,7 @@ QDBusMessage MprisPlayer::SetPosition(const QDBusMessage& call, const QString& t
         position < 0 || (shown_.Item.Length > 0 && position > shown_.Item.Length))
         return call.createReply();
     bool seeked = false;
-    window_.Run([&](TClock& clock) { seeked = clock.DesktopSeek(position); });
+    window_.Run([&](TClock& clock) { seeked = clock.DesktopPlayer().Seek(position); });
     if (seeked)
         AnnounceSeek();
     return call.createReply();
@@ -244,7 +246,7 @@ QDBusMessage MprisPlayer::OpenUri(const QDBusMessage& call, const QString& uri) 
 
 void MprisPlayer::AnnounceSeek() {
     QDBusMessage seeked = QDBusMessage::createSignal(kObjectPath, kInterface, "Seeked");
-    seeked << qlonglong(Clock().DesktopPosition());
+    seeked << qlonglong(Clock().DesktopPlayer().Position());
     bus_.send(seeked);
 }
 
