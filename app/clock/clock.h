@@ -217,6 +217,13 @@ public:
     const TPlaylistPlayer& MediaPlayer() const { return media_; }
 
     // ---- control_macros.cpp: remote control ----
+    // The commands another program gives, in a macro or over the desktop's bus: a list file, or
+    // one file inserted at the current entry and played alone, in the Media Player mode; a track
+    // of the disc in the CD Player mode (nothing where there is no CD device). Null when done,
+    // otherwise the text of the error that ended it.
+    std::optional<std::string> PlayListFile(const std::string& path);
+    std::optional<std::string> PlaySingleFile(const std::string& path);
+    std::optional<std::string> PlayDiscTrack(std::uint8_t track);
     // Runs a macro given as its lines: "m3u LISTFILE", "mmd FILE" or "cda TRACKFILE" on the first
     // line; anything else does nothing. Null when its handling completed, otherwise the text of
     // the error that ended it.

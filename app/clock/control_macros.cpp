@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Remote control: the macros by which another program makes the clock play a list file, a
-// media file or a track of the disc in the drive.
+// Remote control: the commands by which another program makes the clock play a list file, a
+// media file or a track of the disc in the drive, and the macros that carry them.
 #include "app/clock/clock.h"
 
 #include <algorithm>
@@ -24,7 +24,45 @@ std::optional<std::uint8_t> TrackNumberOf(std::string_view path) {
     return number;
 }
 
+// The players' errors (EMediaError, TMPEGError) and a list file that cannot be read end a
+// command where they are raised; their text is the command's answer.
+std::optional<std::string> ErrorOf(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<std::string> TClock::PlayListFile(const std::string& path) {
+    return ErrorOf([&] {
+        media_.PlayerClick();
+        media_.PlayListFile(path);
+    });
+}
+
+std::optional<std::string> TClock::PlaySingleFile(const std::string& path) {
+    return ErrorOf([&] {
+        media_.PlayerClick();
+        media_.PlaySingleFile(path);
+    });
+}
+
+std::optional<std::string> TClock::PlayDiscTrack(std::uint8_t track) {
+    if (!cd_.CDAvailable())
+        return std::nullopt;
+    return ErrorOf([&] {
+        cd_.CDPlayer1Click();
+        if (CurrentMode_ != cmCDPlayer)
+            return; // the disc's device reported a failure: nothing to play
+        cd_.SelectTrack(track);
+        cd_.playbuttonClick();
+        UpdateModeLabels();
+    });
+}
 
 std::optional<std::string> TClock::controlExecuteMacro(const std::vector<std::string>& lines) {
     if (lines.empty())
@@ -34,28 +72,12 @@ std::optional<std::string> TClock::controlExecuteMacro(const std::vector<std::st
     const std::string_view line = lines.front();
     const std::string_view command = line.substr(0, 3);
     const std::string argument(line.substr(std::min<std::size_t>(line.size(), 4)));
-    try {
-        if (command == "m3u") {
-            media_.PlayerClick();
-            media_.PlayListFile(argument);
-        } else if (command == "mmd") {
-            media_.PlayerClick();
-            media_.PlaySingleFile(argument);
-        } else if (command == "cda" && cd_.CDAvailable()) {
-            const std::optional<std::uint8_t> track = TrackNumberOf(argument);
-            if (!track)
-                return std::nullopt;
-            cd_.CDPlayer1Click();
-            if (CurrentMode_ != cmCDPlayer)
-                return std::nullopt; // the disc's device reported a failure: nothing to play
-            cd_.SelectTrack(*track);
-            cd_.playbuttonClick();
-            UpdateModeLabels();
-        }
-    } catch (const std::runtime_error& error) {
-        // The players' errors (EMediaError, TMPEGError) and a list file that cannot be read end
-        // the macro where they are raised.
-        return error.what();
-    }
+    if (command == "m3u")
+        return PlayListFile(argument);
+    if (command == "mmd")
+        return PlaySingleFile(argument);
+    if (command == "cda")
+        if (const std::optional<std::uint8_t> track = TrackNumberOf(argument))
+            return PlayDiscTrack(*track);
     return std::nullopt;
 }

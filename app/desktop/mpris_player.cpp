@@ -237,7 +237,8 @@ QDBusMessage MprisPlayer::OpenUri(const QDBusMessage& call, const QString& uri) 
     if (path.isEmpty() || path[0] != '/' || path.contains('\0'))
         return InvalidArgs(call, "not a file's path: " + uri);
     // As a file handed over by remote control: it plays alone in the Media Player mode.
-    const std::optional<std::string> error = window_.ExecuteMacro({"mmd " + path.toStdString()});
+    const std::optional<std::string> error = window_.RunCommand(
+        [file = path.toStdString()](TClock& clock) { return clock.PlaySingleFile(file); });
     if (error)
         return call.createErrorReply("org.freedesktop.DBus.Error.Failed",
                                      QString::fromLocal8Bit(error->c_str()));

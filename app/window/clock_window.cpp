@@ -144,7 +144,11 @@ void ClockWindow::RepaintAll() {
 }
 
 std::optional<std::string> ClockWindow::ExecuteMacro(const std::vector<std::string>& lines) {
-    std::optional<std::string> error = clock_.controlExecuteMacro(lines);
+    return RunCommand([&lines](TClock& clock) { return clock.controlExecuteMacro(lines); });
+}
+
+std::optional<std::string> ClockWindow::RunCommand(const Command& command) {
+    std::optional<std::string> error = command(clock_);
     Present();
     if (error)
         QTimer::singleShot(0, this, [this, text = *error] {

@@ -35,9 +35,11 @@ public:
     // What the platform does when the window is first shown, restored or uncovered: each
     // surface is filled with "Background" and painted again, and the window shows it.
     void RepaintAll();
-    // Runs a macro of the remote control and shows what it drew. The error that ended it is
-    // returned for the client's answer and shown in the message box once the answer is on its
-    // way, so the box never holds a waiting client.
+    // Runs a command of the remote control (one of the clock's, or a macro) and shows what it
+    // drew. The error that ended it is returned for the client's answer and shown in the message
+    // box once the answer is on its way, so the box never holds a waiting client.
+    using Command = std::function<std::optional<std::string>(TClock&)>;
+    std::optional<std::string> RunCommand(const Command& command);
     std::optional<std::string> ExecuteMacro(const std::vector<std::string>& lines);
     // A second start of the program asks for the window: it comes back from the notification
     // area or the taskbar, and is raised.
