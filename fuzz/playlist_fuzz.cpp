@@ -34,6 +34,7 @@ struct Host final : MediaPlayerHost {
     void ShowTrackCaption(std::string_view) override {}
     void RunPlaylistEditor() override {}
     void RequestShutdown() override {}
+    void PlayerChanged() override {}
 };
 
 // One folder for the whole run, with a file of every kind in it.

@@ -58,19 +58,20 @@ void TCDPlayer::CDPlayer1Click() {
 
 void TCDPlayer::FollowCDPlayback() {
     if (OrderPos_ > TrackCount_)
-        OrderPos_ = 1;
+        SetOrderPos(1);
     const TMPModes mode = player_.Mode();
     if (mode == mpOpen) {
-        CDPlayState_ = cdStopped;
+        SetPlayState(cdStopped);
         TrackCount_ = 0;
     }
     if (mode != mpStopped || CDPlayState_ != cdPlaying)
         return;
-    if (++OrderPos_ > TrackCount_) {
-        OrderPos_ = 1;
+    SetOrderPos(std::uint8_t(OrderPos_ + 1));
+    if (OrderPos_ > TrackCount_) {
+        SetOrderPos(1);
         ++CDRepeatPass_;
         if (!CDSettings_.Repeat || CDRepeatPass_ >= CDSettings_.RepeatPasses) {
-            CDPlayState_ = cdStopped;
+            SetPlayState(cdStopped);
             CDRepeatPass_ = 0;
             if (CDSettings_.Shutdown)
                 host_.RequestShutdown();
@@ -102,7 +103,7 @@ void TCDPlayer::RefreshCDMode() {
         if (CDSettings_.Autoplay) {
             PlayCurrentTrack();
             if (player_.Mode() == mpPlaying)
-                CDPlayState_ = cdPlaying;
+                SetPlayState(cdPlaying);
         }
     }
     if (CDPlayState_ == cdPlaying)
@@ -118,6 +119,7 @@ void TCDPlayer::BuildTrackOrder() {
     TrackCount_ = std::uint8_t(std::min<std::uint32_t>(player_.Tracks(), MaxTracks));
     const TMPModes mode = player_.Mode();
     TrackOrder_.fill(0);
+    host_.PlayerChanged(); // the tracks in their order anew
     if (mode == mpOpen || TrackCount_ == 0) {
         TrackCount_ = 0;
         return;
@@ -138,11 +140,11 @@ void TCDPlayer::BuildTrackOrder() {
         const auto slot = std::find(TrackOrder_.begin() + 1, last, playing);
         if (slot != last)
             std::iter_swap(slot, TrackOrder_.begin() + 1);
-        CDPlayState_ = cdPlaying;
+        SetPlayState(cdPlaying);
     } else {
-        CDPlayState_ = cdStopped;
+        SetPlayState(cdStopped);
     }
-    OrderPos_ = 1;
+    SetOrderPos(1);
 }
 
 void TCDPlayer::RebuildTrackOrderKeepingTrack() {
@@ -150,7 +152,7 @@ void TCDPlayer::RebuildTrackOrderKeepingTrack() {
     BuildTrackOrder();
     for (std::uint8_t position = 1; position <= 100; ++position) {
         if (TrackOrder_[position] == track) {
-            OrderPos_ = position;
+            SetOrderPos(position);
             break;
         }
     }
@@ -188,7 +190,21 @@ void TCDPlayer::SelectTrack(std::uint8_t track) {
     const auto last = first + TrackCount_;
     const auto slot = std::find(first, last, track);
     if (slot != last)
-        OrderPos_ = std::uint8_t(slot - TrackOrder_.begin());
+        SetOrderPos(std::uint8_t(slot - TrackOrder_.begin()));
+}
+
+void TCDPlayer::SetPlayState(TCDPlayState state) {
+    if (state == CDPlayState_)
+        return;
+    CDPlayState_ = state;
+    host_.PlayerChanged();
+}
+
+void TCDPlayer::SetOrderPos(std::uint8_t position) {
+    if (position == OrderPos_)
+        return;
+    OrderPos_ = position;
+    host_.PlayerChanged();
 }
 
 void TCDPlayer::SetTrackPositions() {
@@ -211,12 +227,12 @@ void TCDPlayer::ejectbuttonClick() {
 }
 
 void TCDPlayer::playbuttonClick() {
-    CDPlayState_ = cdPlaying;
+    SetPlayState(cdPlaying);
     PlayCurrentTrack();
 }
 
 void TCDPlayer::stopbuttonClick() {
-    CDPlayState_ = cdStopped;
+    SetPlayState(cdStopped);
     CDRepeatPass_ = 0;
     player_.Stop();
 }
@@ -225,22 +241,22 @@ void TCDPlayer::pausebuttonClick() {
     const TMPModes mode = player_.Mode();
     if (mode == mpPlaying) {
         player_.Pause();
-        CDPlayState_ = cdPaused;
+        SetPlayState(cdPaused);
     } else if (CDPlayState_ == cdPaused && (mode == mpStopped || mode == mpPaused)) {
         // The device may report a pause as stopped or as paused.
         player_.Resume();
-        CDPlayState_ = cdPlaying;
+        SetPlayState(cdPlaying);
     }
 }
 
 void TCDPlayer::GoToOrderPos(std::uint8_t position) {
-    OrderPos_ = position;
+    SetOrderPos(position);
     if (CDPlayState_ != cdStopped)
         player_.Stop();
     SetTrackPositions();
     if (CDPlayState_ != cdStopped) {
         player_.Play();
-        CDPlayState_ = cdPlaying;
+        SetPlayState(cdPlaying);
     }
     host_.UpdateModeLabels();
     ShowCDPosition();

@@ -82,6 +82,9 @@ private:
     void PlayCurrentTrack();
     // Next and previous: the new position shown, and played unless the CD is stopped.
     void GoToOrderPos(std::uint8_t position);
+    // The state and the position change here, and the host hears of it.
+    void SetPlayState(TCDPlayState state);
+    void SetOrderPos(std::uint8_t position);
 
     MediaSystem& media_;
     TMediaPlayer& player_;

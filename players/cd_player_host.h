@@ -24,6 +24,8 @@ public:
     virtual void UpdateModeLabels() = 0;
     // Asks the system to switch the computer off.
     virtual void RequestShutdown() = 0;
+    // What plays, or how, may have changed: the state, the track or entry, a pause.
+    virtual void PlayerChanged() = 0;
 
 protected:
     ~CDPlayerHost() = default;

@@ -74,11 +74,12 @@ void TPlaylistPlayer::ReloadPlaylist() {
     if (!ReadPlaylistFile(PlaylistFileName, entries))
         return;
     Playlist_ = std::move(entries);
+    host_.PlayerChanged();
     if (MediaSettings_.Shuffle)
         ShufflePlaylist();
     // An index left behind by a longer list starts the new one from the top.
     if (MediaIndex_ >= Playlist_.size())
-        MediaIndex_ = 0;
+        SetMediaIndex(0);
 }
 
 void TPlaylistPlayer::ShufflePlaylist() {
@@ -91,6 +92,7 @@ void TPlaylistPlayer::ShufflePlaylist() {
         const std::uint32_t b = random_.RandomBelow(n);
         std::swap(Playlist_[a], Playlist_[b]);
     }
+    host_.PlayerChanged();
 }
 
 TMediaKind TPlaylistPlayer::MediaKindOfCurrentFile() const {
@@ -156,7 +158,7 @@ bool TPlaylistPlayer::PlayCurrentEntry() {
     if (Playlist_.empty())
         return false;
     if (MediaIndex_ >= Playlist_.size())
-        MediaIndex_ = 0;
+        SetMediaIndex(0);
     const TMediaKind kind = MediaKindOfCurrentFile();
     switch (kind) {
     case mkWave:
@@ -183,7 +185,7 @@ bool TPlaylistPlayer::PlayCurrentEntry() {
     if (kind != mkCDTrack && !FileExists(entry)) {
         host_.ShowTrackCaption("File not found");
         if (InPlay())
-            MediaPlayState_ = msIdle;
+            SetPlayState(msIdle);
         return false;
     }
     switch (kind) {
@@ -213,7 +215,7 @@ bool TPlaylistPlayer::PlayFile(const std::string& entry) {
         player_.Open();
     }
     player_.Play();
-    MediaPlayState_ = msPlayingList;
+    SetPlayState(msPlayingList);
     host_.UpdateModeLabels();
     return true;
 }
@@ -233,7 +235,7 @@ bool TPlaylistPlayer::PlayMpegAudio(const std::string& entry) {
         mpeg_.Play();
         ApplyMp3Priority();
     }
-    MediaPlayState_ = msPlayingList;
+    SetPlayState(msPlayingList);
     host_.UpdateModeLabels();
     return true;
 }
@@ -249,7 +251,7 @@ bool TPlaylistPlayer::PlayCDTrack() {
     player_.SetStartPos(*track);
     if (player_.Tracks() > *track)
         player_.SetEndPos(*track + 1u);
-    MediaPlayState_ = msPlayingList;
+    SetPlayState(msPlayingList);
     host_.UpdateModeLabels();
     player_.Play();
     return true;
@@ -261,8 +263,10 @@ void TPlaylistPlayer::StopMpegAudio() {
 }
 
 void TPlaylistPlayer::playbuttonClick() {
-    if (host_.InMediaPlayerMode() || MediaPlayState_ == msPlayingList)
-        PlayCurrentEntry();
+    if (!host_.InMediaPlayerMode() && MediaPlayState_ != msPlayingList)
+        return;
+    PlayCurrentEntry();
+    host_.PlayerChanged(); // a paused file plays on, one at its end again
 }
 
 void TPlaylistPlayer::stopbuttonClick() {
@@ -274,13 +278,13 @@ void TPlaylistPlayer::stopbuttonClick() {
             player_.Stop();
         if (VideoSettings_.CloseWin) {
             player_.Close();
-            MediaPlayState_ = msIdle;
+            SetPlayState(msIdle);
         } else {
-            MediaPlayState_ = msStopped; // the file stays open, and a video its window
+            SetPlayState(msStopped); // the file stays open, and a video its window
         }
     } else {
         StopMpegAudio();
-        MediaPlayState_ = msIdle;
+        SetPlayState(msIdle);
     }
 }
 
@@ -294,6 +298,7 @@ void TPlaylistPlayer::pausebuttonClick() {
     } else if (MediaPlayState_ != msIdle && DecoderLoaded_) {
         mpeg_.SetPaused(!mpeg_.Paused());
     }
+    host_.PlayerChanged();
 }
 
 void TPlaylistPlayer::nextbuttonClick() {
@@ -301,7 +306,7 @@ void TPlaylistPlayer::nextbuttonClick() {
         return;
     if (Playlist_.empty())
         return;
-    MediaIndex_ = MediaIndex_ + 1u < Playlist_.size() ? std::uint16_t(MediaIndex_ + 1) : 0;
+    SetMediaIndex(MediaIndex_ + 1u < Playlist_.size() ? std::uint16_t(MediaIndex_ + 1) : 0);
     GoToCurrentEntry();
 }
 
@@ -313,9 +318,9 @@ void TPlaylistPlayer::prevbuttonClick() {
 void TPlaylistPlayer::PreviousEntry() {
     if (Playlist_.empty())
         return;
-    MediaIndex_ = MediaIndex_ == 0 || MediaIndex_ >= Playlist_.size()
+    SetMediaIndex(MediaIndex_ == 0 || MediaIndex_ >= Playlist_.size()
                       ? std::uint16_t(Playlist_.size() - 1)
-                      : std::uint16_t(MediaIndex_ - 1);
+                      : std::uint16_t(MediaIndex_ - 1));
     GoToCurrentEntry();
 }
 
@@ -332,10 +337,10 @@ void TPlaylistPlayer::ejectbuttonClick() {
     const TMediaPlayState state = MediaPlayState_;
     if (state == msPlayingFile || state == msPlayingList)
         stopbuttonClick();
-    MediaIndex_ = 0;
+    SetMediaIndex(0);
     ReloadPlaylist();
     if (state == msPlayingFile)
-        MediaPlayState_ = msIdle;
+        SetPlayState(msIdle);
     else if (state == msPlayingList)
         PlayCurrentEntry(); // the new list starts at its first entry
     host_.UpdateModeLabels();
@@ -363,13 +368,13 @@ void TPlaylistPlayer::FollowMediaPlayback() {
             if (player_.Mode() == mpStopped) {
                 if (VideoSettings_.CloseWin) {
                     player_.Close();
-                    MediaPlayState_ = msIdle;
+                    SetPlayState(msIdle);
                 } else {
-                    MediaPlayState_ = msStopped;
+                    SetPlayState(msStopped);
                 }
             }
         } else if (kind == mkMpegAudio && DecoderLoaded_ && mpeg_.GetPlayerMode() == 2) {
-            MediaPlayState_ = msStopped;
+            SetPlayState(msStopped);
         }
     }
 }
@@ -380,14 +385,14 @@ void TPlaylistPlayer::Advance() {
         return;
     }
     // The list has ended: again from the top while passes are left, else the run is over.
-    MediaIndex_ = 0;
+    SetMediaIndex(0);
     player_.Close();
     if (MediaSettings_.Repeat && MediaRepeatPass_ < MediaSettings_.RepeatPasses - 1) {
         playbuttonClick();
         ++MediaRepeatPass_;
         return;
     }
-    MediaPlayState_ = msIdle;
+    SetPlayState(msIdle);
     MediaRepeatPass_ = 0;
     host_.UpdateModeLabels();
     if (MediaSettings_.Shutdown)
@@ -494,7 +499,7 @@ void TPlaylistPlayer::ReleaseForCDPlayer(bool fromMediaMode) {
     if (fromMediaMode || InPlay()) {
         if (MediaPlayState_ == msIdle)
             player_.Close();
-        MediaPlayState_ = msIdle;
+        SetPlayState(msIdle);
     }
     UnloadDecoder();
 }
@@ -512,25 +517,41 @@ void TPlaylistPlayer::PlayListFile(const std::string& path) {
         throw std::runtime_error("Cannot read " + path + ": " + std::strerror(errno));
     CloseCurrentFile();
     Playlist_ = ListFileEntries(path, lines);
-    MediaIndex_ = 0;
+    host_.PlayerChanged();
+    SetMediaIndex(0);
     host_.UpdateModeLabels();
     playbuttonClick();
 }
 
 void TPlaylistPlayer::PlaySingleFile(const std::string& path) {
     CloseCurrentFile();
-    MediaIndex_ = std::uint16_t(std::min<std::size_t>(MediaIndex_, Playlist_.size()));
+    SetMediaIndex(std::uint16_t(std::min<std::size_t>(MediaIndex_, Playlist_.size())));
     Playlist_.insert(Playlist_.begin() + MediaIndex_, path);
+    host_.PlayerChanged();
     // The file plays alone: at its end the list does not go on.
     if (PlayCurrentEntry())
-        MediaPlayState_ = msPlayingFile;
+        SetPlayState(msPlayingFile);
 }
 
 void TPlaylistPlayer::CloseCurrentFile() {
     player_.Close();
     if (DecoderLoaded_)
         mpeg_.Close();
-    MediaPlayState_ = msIdle;
+    SetPlayState(msIdle);
+}
+
+void TPlaylistPlayer::SetPlayState(TMediaPlayState state) {
+    if (state == MediaPlayState_)
+        return;
+    MediaPlayState_ = state;
+    host_.PlayerChanged();
+}
+
+void TPlaylistPlayer::SetMediaIndex(std::uint16_t index) {
+    if (index == MediaIndex_)
+        return;
+    MediaIndex_ = index;
+    host_.PlayerChanged();
 }
 
 void TPlaylistPlayer::ApplySettings(const TMediaPlayerSettings& media, const TAudioSettings& audio,

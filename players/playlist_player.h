@@ -130,6 +130,9 @@ private:
     void ShowDecoderPosition();
     void ShowVideoPosition();
     void ClearPositionDisplay();
+    // The state and the current entry change here, and the host hears of it.
+    void SetPlayState(TMediaPlayState state);
+    void SetMediaIndex(std::uint16_t index);
 
     // Tests arrange a playlist and a position (tests/players_peer.h).
     friend struct PlayersPeer;

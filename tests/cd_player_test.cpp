@@ -23,6 +23,7 @@ struct FakeHost final : CDPlayerHost {
     int LabelUpdates = 0;
     int Shutdowns = 0;
     int MediaEnded = 0;
+    int Changes = 0;
     std::vector<TClockTime> Shown;
 
     bool InCDPlayerMode() const override { return CDMode; }
@@ -36,6 +37,7 @@ struct FakeHost final : CDPlayerHost {
     }
     void UpdateModeLabels() override { ++LabelUpdates; }
     void RequestShutdown() override { ++Shutdowns; }
+    void PlayerChanged() override { ++Changes; }
 };
 
 class CDPlayerTest : public ::testing::Test {
@@ -225,6 +227,21 @@ TEST_F(CDPlayerTest, PauseResumesAPausedDeviceAndNextWhilePausedPlays) {
     drive.Log.clear();
     SlowTick();
     EXPECT_TRUE(drive.Log.empty());
+}
+
+TEST_F(CDPlayerTest, EachChangeOfWhatPlaysIsToldAndAQuietSlowTickTellsNothing) {
+    Enter();
+    for (const auto& [name, step] : kButtonsInTurn) {
+        host.Changes = 0;
+        (cd.*step)();
+        EXPECT_GT(host.Changes, 0) << name;
+    }
+    host.Changes = 0;
+    for (int tick = 0; tick < 5; ++tick)
+        SlowTick();
+    EXPECT_EQ(host.Changes, 0) << "the track plays on";
+    EndTrack();
+    EXPECT_GT(host.Changes, 0) << "the next track";
 }
 
 TEST_F(CDPlayerTest, PreviousWithoutADiscStaysInsideTheOrder) {

@@ -6,6 +6,8 @@
 #include "players/cd_player.h"
 #include "players/playlist_player.h"
 
+#include <utility>
+
 struct PlayersPeer {
     static TCDPlayState& CDPlayState(TCDPlayer& p) { return p.CDPlayState_; }
     static std::uint8_t& TrackCount(TCDPlayer& p) { return p.TrackCount_; }
@@ -14,4 +16,13 @@ struct PlayersPeer {
     static std::vector<std::string>& Playlist(TPlaylistPlayer& p) { return p.Playlist_; }
     static std::uint16_t& MediaIndex(TPlaylistPlayer& p) { return p.MediaIndex_; }
     static TMediaPlayState& MediaPlayState(TPlaylistPlayer& p) { return p.MediaPlayState_; }
+};
+
+// The buttons a user presses in turn on a player with something to play: each changes what
+// plays or how.
+inline constexpr std::pair<const char*, TPlayerButtons::Button> kButtonsInTurn[] = {
+    {"play", &TPlayerButtons::playbuttonClick},     {"pause", &TPlayerButtons::pausebuttonClick},
+    {"resume", &TPlayerButtons::pausebuttonClick},  {"next", &TPlayerButtons::nextbuttonClick},
+    {"previous", &TPlayerButtons::prevbuttonClick}, {"stop", &TPlayerButtons::stopbuttonClick},
+    {"play", &TPlayerButtons::playbuttonClick},
 };

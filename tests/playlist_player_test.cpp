@@ -34,6 +34,7 @@ struct FakeMediaHost final : MediaPlayerHost {
     bool MediaMode = true;
     int LabelUpdates = 0;
     int Shutdowns = 0;
+    int Changes = 0;
     std::string TrackCaption;
     std::vector<TClockTime> Shown;
     std::function<void()> Editor; // what the playlist editor does
@@ -53,6 +54,7 @@ struct FakeMediaHost final : MediaPlayerHost {
             Editor();
     }
     void RequestShutdown() override { ++Shutdowns; }
+    void PlayerChanged() override { ++Changes; }
 };
 
 TClockTime HMS(int h, int m, int s) {
@@ -292,6 +294,23 @@ TEST_F(PlaylistPlayerTest, NextAndPreviousWrapAndPlayOnlyWhilePlaying) {
     EXPECT_EQ(files.Log.back(), "play");
     player.prevbuttonClick();
     EXPECT_EQ(player.MediaIndex(), 1);
+}
+
+TEST_F(PlaylistPlayerTest, EachChangeOfWhatPlaysIsToldAndAQuietSlowTickTellsNothing) {
+    SetList({"a.wav", "b.wav"});
+    for (const auto& [name, step] : kButtonsInTurn) {
+        host.Changes = 0;
+        (player.*step)();
+        EXPECT_GT(host.Changes, 0) << name;
+    }
+    host.Changes = 0;
+    for (int tick = 0; tick < 5; ++tick) {
+        player.FollowMediaPlayback();
+        player.RefreshMediaMode();
+    }
+    EXPECT_EQ(host.Changes, 0) << "the file plays on";
+    EndFile();
+    EXPECT_GT(host.Changes, 0) << "the next entry";
 }
 
 TEST_F(PlaylistPlayerTest, AMissingFileStopsTheListThereAndAnUnknownKindIsSkipped) {

@@ -204,6 +204,7 @@ public:
     const TCountdown& Countdown() const { return countdown_; }
 
     // ---- player_buttons.cpp: the buttons of the player modes, to the mode's player ----
+    // One of the six (TPlayerButtons::InBarOrder); nothing in a clock mode.
     void PlayerButtonClick(TPlayerButtons::Button button);
 
     // ---- cd_player_mode.cpp and media_player_mode.cpp ----
@@ -229,7 +230,7 @@ public:
     // the error that ended it.
     std::optional<std::string> controlExecuteMacro(const std::vector<std::string>& lines);
 
-    // ---- desktop/desktop_player.cpp: the desktop's media controls ----
+    // ---- desktop/desktop_player.h: the desktop's media controls, over the players ----
     TDesktopPlayer& DesktopPlayer() { return desktop_; }
 
 private:
@@ -256,6 +257,8 @@ private:
     void PrepareMediaPlayerMode() override;
     void EnterMediaPlayerMode() override;
     void ShowTrackCaption(std::string_view caption) override;
+    // Both players: the desktop's controls hear of it.
+    void PlayerChanged() override { desktop_.Changed(); }
     // Runs a player's handler; an error it raises is shown in the message box.
     void ReportingErrors(const std::function<void()>& handler) override;
     void ChoosePlayerMode(TClockMode mode) override;

@@ -23,6 +23,7 @@ void TClock::SwitchToClockMode(TClockMode mode) {
             media_.ReleaseMediaPlayer();
     }
     CurrentMode_ = mode;
+    desktop_.Changed();
     UpdateModeLabels();
     CheckModeMenuItem(mode);
     UpdateShutdownSymbol();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class TCDPlayer;
 class TMediaPlayer;
@@ -61,8 +62,18 @@ public:
     // nothing done, where the item cannot seek or the position lies outside it.
     bool Seek(std::int64_t position);
 
+    // The watcher hears whenever what the controls show may have changed: the players
+    // changed, or the mode. It is told while the clock's handler runs, and may look later.
+    void Watch(std::function<void()> watcher) { watcher_ = std::move(watcher); }
+    void Changed() const {
+        if (watcher_)
+            watcher_();
+    }
     // A player mode was entered: play starts it when nothing plays.
-    void PlayerModeEntered(TClockMode mode) { lastPlayerMode_ = mode; }
+    void PlayerModeEntered(TClockMode mode) {
+        lastPlayerMode_ = mode;
+        Changed();
+    }
 
 private:
     enum class TSource : std::uint8_t { None, CD, Media };
@@ -88,4 +99,5 @@ private:
     TMPEGPlayer& mpeg_;
     DesktopPlayerHost& host_;
     TClockMode lastPlayerMode_ = cmMediaPlayer;
+    std::function<void()> watcher_;
 };

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop/mpris_player.h"
 
+#include "app/desktop/mpris_calls.h"
 #include "app/window/clock_window.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
-#include <utility>
 
-#include <QDBusObjectPath>
 #include <QFile>
 #include <QStringList>
 #include <QUrl>
@@ -30,96 +28,7 @@ QString StatusName(TPlayerStatus status) {
     return "Stopped";
 }
 
-// The fixed signature of each method.
-QString SignatureOf(const QString& method) {
-    if (method == "Seek")
-        return "x";
-    if (method == "SetPosition")
-        return "ox";
-    if (method == "OpenUri")
-        return "s";
-    return "";
-}
-
-} // namespace
-
-QString MprisPlayer::Name() const {
-    return kInterface;
-}
-
-QString MprisPlayer::Introspection() const {
-    return R"(  <interface name="org.mpris.MediaPlayer2.Player">
-    <method name="Next"/>
-    <method name="Previous"/>
-    <method name="Pause"/>
-    <method name="PlayPause"/>
-    <method name="Stop"/>
-    <method name="Play"/>
-    <method name="Seek"><arg name="Offset" type="x" direction="in"/></method>
-    <method name="SetPosition">
-      <arg name="TrackId" type="o" direction="in"/>
-      <arg name="Position" type="x" direction="in"/>
-    </method>
-    <method name="OpenUri"><arg name="Uri" type="s" direction="in"/></method>
-    <signal name="Seeked"><arg name="Position" type="x"/></signal>
-    <property name="PlaybackStatus" type="s" access="read"/>
-    <property name="Rate" type="d" access="readwrite"/>
-    <property name="Metadata" type="a{sv}" access="read"/>
-    <property name="Volume" type="d" access="readwrite"/>
-    <property name="Position" type="x" access="read"/>
-    <property name="MinimumRate" type="d" access="read"/>
-    <property name="MaximumRate" type="d" access="read"/>
-    <property name="CanGoNext" type="b" access="read"/>
-    <property name="CanGoPrevious" type="b" access="read"/>
-    <property name="CanPlay" type="b" access="read"/>
-    <property name="CanPause" type="b" access="read"/>
-    <property name="CanSeek" type="b" access="read"/>
-    <property name="CanControl" type="b" access="read"/>
-  </interface>
-)";
-}
-
-TClock& MprisPlayer::Clock() {
-    return window_.Clock();
-}
-
-void MprisPlayer::Refresh() {
-    TClock& clock = Clock();
-    const TPlayerStatus status = clock.DesktopPlayer().Status();
-    const std::uint64_t itemKey = clock.DesktopPlayer().ItemKey();
-    const bool hasPlayer = clock.DesktopPlayer().HasPlayer();
-    if (looked_ && status == status_ && itemKey == itemKey_ && hasPlayer == hasPlayer_)
-        return;
-    looked_ = true;
-    status_ = status;
-    itemKey_ = itemKey;
-    hasPlayer_ = hasPlayer;
-    shown_ = {status, clock.DesktopPlayer().Item(), hasPlayer, clock.DesktopPlayer().CanSeek()};
-}
-
-QVariantMap MprisPlayer::Changes() {
-    const bool looked = looked_;
-    const TShown before = shown_;
-    Refresh();
-    QVariantMap changed;
-    if (!looked)
-        return changed;
-    if (shown_.Status != before.Status)
-        changed["PlaybackStatus"] = StatusName(shown_.Status);
-    if (shown_.Item != before.Item)
-        changed["Metadata"] = Metadata();
-    if (shown_.HasPlayer != before.HasPlayer) {
-        changed["CanGoNext"] = shown_.HasPlayer;
-        changed["CanGoPrevious"] = shown_.HasPlayer;
-        changed["CanPause"] = shown_.HasPlayer;
-    }
-    if (shown_.CanSeek != before.CanSeek)
-        changed["CanSeek"] = shown_.CanSeek;
-    return changed;
-}
-
-QVariantMap MprisPlayer::Metadata() const {
-    const TPlayerItem& item = shown_.Item;
+QVariantMap MetadataOf(const TPlayerItem& item) {
     QVariantMap metadata;
     if (item.Id.empty()) {
         metadata["mpris:trackid"] =
@@ -143,121 +52,181 @@ QVariantMap MprisPlayer::Metadata() const {
     return metadata;
 }
 
-QVariantMap MprisPlayer::Properties() {
-    Refresh();
-    const bool hasPlayer = shown_.HasPlayer;
-    return {
-        {"PlaybackStatus", StatusName(shown_.Status)},
-        {"Rate", 1.0},
-        {"Metadata", Metadata()},
-        {"Volume", 1.0},
-        {"Position", qlonglong(Clock().DesktopPlayer().Position())},
-        {"MinimumRate", 1.0},
-        {"MaximumRate", 1.0},
-        {"CanGoNext", hasPlayer},
-        {"CanGoPrevious", hasPlayer},
-        {"CanPlay", true},
-        {"CanPause", hasPlayer},
-        {"CanSeek", shown_.CanSeek},
-        {"CanControl", true},
-    };
+} // namespace
+
+MprisPlayer::MprisPlayer(QObject* object, ClockWindow& window, QDBusConnection bus)
+    : QDBusAbstractAdaptor(object), window_(window), bus_(bus) {}
+
+MprisPlayer::~MprisPlayer() {
+    Follow(false);
 }
 
-QDBusMessage MprisPlayer::Call(const QDBusMessage& call) {
-    const QString method = call.member();
-    using Action = void (TDesktopPlayer::*)();
-    static const std::pair<const char*, Action> buttons[] = {
-        {"Next", &TDesktopPlayer::Next},   {"Previous", &TDesktopPlayer::Previous},
-        {"Pause", &TDesktopPlayer::Pause}, {"PlayPause", &TDesktopPlayer::PlayPause},
-        {"Stop", &TDesktopPlayer::Stop},   {"Play", &TDesktopPlayer::Play},
-    };
-    const auto button = std::find_if(std::begin(buttons), std::end(buttons),
-                                     [&](const auto& entry) { return method == entry.first; });
-    const bool known = button != std::end(buttons) || method == "Seek" || method == "SetPosition" ||
-                       method == "OpenUri";
-    if (!known)
-        return UnknownMethod(call);
-    if (call.signature() != SignatureOf(method))
-        return InvalidArgs(call, "expected the arguments (" + SignatureOf(method) + ")");
-    const QVariantList args = call.arguments();
-    if (button != std::end(buttons)) {
-        window_.Run(
-            [action = button->second](TClock& clock) { (clock.DesktopPlayer().*action)(); });
-        return call.createReply();
+TDesktopPlayer& MprisPlayer::Desktop() {
+    return window_.Clock().DesktopPlayer();
+}
+
+void MprisPlayer::Follow(bool on) {
+    if (!on) {
+        Desktop().Watch({});
+        return;
     }
-    if (method == "Seek")
-        return Seek(call, args[0].toLongLong());
-    if (method == "SetPosition")
-        return SetPosition(call, args[0].value<QDBusObjectPath>().path(), args[1].toLongLong());
-    return OpenUri(call, args[0].toString());
+    announced_ = Shown(); // the first look: what the desktop finds when it asks
+    Desktop().Watch([this] { PlayersChanged(); });
 }
 
-QDBusMessage MprisPlayer::Seek(const QDBusMessage& call, qint64 offset) {
-    Refresh();
-    if (!shown_.CanSeek)
-        return call.createReply();
-    const qint64 position = Clock().DesktopPlayer().Position();
+const MprisPlayer::TShown& MprisPlayer::Shown() {
+    TDesktopPlayer& desktop = Desktop();
+    const TPlayerStatus status = desktop.Status();
+    const std::uint64_t itemKey = desktop.ItemKey();
+    const bool hasPlayer = desktop.HasPlayer();
+    if (looked_ && status == status_ && itemKey == itemKey_ && hasPlayer == hasPlayer_)
+        return shown_;
+    looked_ = true;
+    status_ = status;
+    itemKey_ = itemKey;
+    hasPlayer_ = hasPlayer;
+    shown_ = {status, desktop.Item(), hasPlayer, desktop.CanSeek()};
+    return shown_;
+}
+
+void MprisPlayer::PlayersChanged() {
+    if (announcing_)
+        return;
+    announcing_ = true;
+    QMetaObject::invokeMethod(this, &MprisPlayer::AnnounceChanges, Qt::QueuedConnection);
+}
+
+void MprisPlayer::AnnounceChanges() {
+    announcing_ = false;
+    const TShown& now = Shown();
+    QVariantMap changed;
+    if (now.Status != announced_.Status)
+        changed["PlaybackStatus"] = StatusName(now.Status);
+    if (now.Item != announced_.Item)
+        changed["Metadata"] = MetadataOf(now.Item);
+    if (now.HasPlayer != announced_.HasPlayer) {
+        changed["CanGoNext"] = now.HasPlayer;
+        changed["CanGoPrevious"] = now.HasPlayer;
+        changed["CanPause"] = now.HasPlayer;
+    }
+    if (now.CanSeek != announced_.CanSeek)
+        changed["CanSeek"] = now.CanSeek;
+    announced_ = now;
+    if (changed.isEmpty())
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, "org.freedesktop.DBus.Properties",
+                                                     "PropertiesChanged");
+    signal << QString(kInterface) << changed << QStringList();
+    bus_.send(signal);
+}
+
+QString MprisPlayer::PlaybackStatus() {
+    return StatusName(Shown().Status);
+}
+
+QVariantMap MprisPlayer::Metadata() {
+    return MetadataOf(Shown().Item);
+}
+
+qlonglong MprisPlayer::Position() {
+    return Desktop().Position();
+}
+
+bool MprisPlayer::HasPlayer() {
+    return Shown().HasPlayer;
+}
+
+bool MprisPlayer::CanSeek() {
+    return Shown().CanSeek;
+}
+
+void MprisPlayer::Press(const QDBusMessage& call, void (TDesktopPlayer::*button)()) {
+    if (!RefusedArguments(bus_, call, ""))
+        window_.Run([button](TClock& clock) { (clock.DesktopPlayer().*button)(); });
+}
+
+void MprisPlayer::Next(const QDBusMessage& call) {
+    Press(call, &TDesktopPlayer::Next);
+}
+
+void MprisPlayer::Previous(const QDBusMessage& call) {
+    Press(call, &TDesktopPlayer::Previous);
+}
+
+void MprisPlayer::Pause(const QDBusMessage& call) {
+    Press(call, &TDesktopPlayer::Pause);
+}
+
+void MprisPlayer::PlayPause(const QDBusMessage& call) {
+    Press(call, &TDesktopPlayer::PlayPause);
+}
+
+void MprisPlayer::Stop(const QDBusMessage& call) {
+    Press(call, &TDesktopPlayer::Stop);
+}
+
+void MprisPlayer::Play(const QDBusMessage& call) {
+    Press(call, &TDesktopPlayer::Play);
+}
+
+void MprisPlayer::Seek(qlonglong offset) {
+    const TShown& shown = Shown();
+    if (!shown.CanSeek)
+        return;
+    const qint64 position = Desktop().Position();
     constexpr qint64 kLast = std::numeric_limits<qint64>::max();
     const qint64 target =
         offset > kLast - position ? kLast : std::max<qint64>(position + offset, 0);
-    bool seeked = false;
-    if (shown_.Item.Length > 0 && target >= shown_.Item.Length)
-        window_.Run(
-            [](TClock& clock) { clock.DesktopPlayer().Next(); }); // past the end: the next item
+    if (shown.Item.Length > 0 && target >= shown.Item.Length)
+        window_.Run([](TClock& clock) { clock.DesktopPlayer().Next(); }); // past the end
     else
-        window_.Run([&](TClock& clock) { seeked = clock.DesktopPlayer().Seek(target); });
-    if (seeked)
-        AnnounceSeek();
-    return call.createReply();
+        SeekTo(target);
 }
 
-QDBusMessage MprisPlayer::SetPosition(const QDBusMessage& call, const QString& track,
-                                      qint64 position) {
-    Refresh();
+void MprisPlayer::SetPosition(const QDBusObjectPath& track, qlonglong position) {
+    const TShown& shown = Shown();
     // A stale track, or a position outside the track, is ignored.
-    if (shown_.Item.Id.empty() || track.toStdString() != shown_.Item.Id || !shown_.CanSeek ||
-        position < 0 || (shown_.Item.Length > 0 && position > shown_.Item.Length))
-        return call.createReply();
+    if (shown.Item.Id.empty() || track.path().toStdString() != shown.Item.Id || !shown.CanSeek ||
+        position < 0 || (shown.Item.Length > 0 && position > shown.Item.Length))
+        return;
+    SeekTo(position);
+}
+
+void MprisPlayer::SeekTo(qint64 position) {
     bool seeked = false;
     window_.Run([&](TClock& clock) { seeked = clock.DesktopPlayer().Seek(position); });
     if (seeked)
-        AnnounceSeek();
-    return call.createReply();
+        emit Seeked(Desktop().Position());
 }
 
-QDBusMessage MprisPlayer::OpenUri(const QDBusMessage& call, const QString& uri) {
+void MprisPlayer::OpenUri(const QString& uri, const QDBusMessage& call) {
     const QUrl url(uri, QUrl::StrictMode);
     const bool local = url.isValid() && url.scheme() == "file" &&
                        (url.host().isEmpty() || url.host() == "localhost") && !url.hasQuery() &&
                        !url.hasFragment();
     if (!local)
-        return call.createErrorReply("org.freedesktop.DBus.Error.NotSupported",
-                                     "Only file: URLs of this computer are opened");
+        return ReplyError(bus_, call, "org.freedesktop.DBus.Error.NotSupported",
+                          "Only file: URLs of this computer are opened");
     const QByteArray path = QFile::encodeName(url.toLocalFile());
     if (path.isEmpty() || path[0] != '/' || path.contains('\0'))
-        return InvalidArgs(call, "not a file's path: " + uri);
+        return ReplyError(bus_, call, QDBusError::errorString(QDBusError::InvalidArgs),
+                          "not a file's path: " + uri);
     // As a file handed over by remote control: it plays alone in the Media Player mode.
     const std::optional<std::string> error = window_.RunCommand(
         [file = path.toStdString()](TClock& clock) { return clock.PlaySingleFile(file); });
     if (error)
-        return call.createErrorReply("org.freedesktop.DBus.Error.Failed",
-                                     QString::fromLocal8Bit(error->c_str()));
-    return call.createReply();
+        ReplyError(bus_, call, "org.freedesktop.DBus.Error.Failed",
+                   QString::fromLocal8Bit(error->c_str()));
 }
 
-void MprisPlayer::AnnounceSeek() {
-    QDBusMessage seeked = QDBusMessage::createSignal(kObjectPath, kInterface, "Seeked");
-    seeked << qlonglong(Clock().DesktopPlayer().Position());
-    bus_.send(seeked);
+void MprisPlayer::Seek(const QDBusMessage& call) {
+    RefusedArguments(bus_, call, "x");
 }
 
-QDBusMessage MprisPlayer::SetProperty(const QDBusMessage& call, const QString& name,
-                                      const QVariant& value) {
-    if (name != "Rate" && name != "Volume")
-        return ReadOnlyProperty(call, name);
-    if (value.metaType() != QMetaType::fromType<double>())
-        return InvalidArgs(call, name + " is a double");
-    // Accepted and kept as they are: the players have one speed, and their loudness is the
-    // system mixer's, which the volume bar and the desktop's own controls set.
-    return call.createReply();
+void MprisPlayer::SetPosition(const QDBusMessage& call) {
+    RefusedArguments(bus_, call, "ox");
+}
+
+void MprisPlayer::OpenUri(const QDBusMessage& call) {
+    RefusedArguments(bus_, call, "s");
 }

@@ -5,34 +5,23 @@
 // change of the players once, as it happens; it adds no timer of its own.
 #pragma once
 
-#include "app/desktop/mpris_player.h"
-#include "app/desktop/mpris_root.h"
-
 #include <QDBusConnection>
-#include <QDBusVirtualObject>
+#include <QObject>
+#include <QString>
 
 class ClockWindow;
+class MprisPlayer;
 
-class MprisService final : public QDBusVirtualObject {
+class MprisService final : public QObject {
 public:
     MprisService(ClockWindow& window, QDBusConnection bus);
     ~MprisService() override;
-    // Puts the object and the name on the bus, and watches the window's players; false, and
+    // Puts the object and the name on the bus, and follows the window's players; false, and
     // nothing registered, where there is no bus or it refuses them.
     bool Register();
 
-    QString introspect(const QString& path) const override;
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
-
 private:
-    // The clock ran a handler or followed its players: announces what changed.
-    void PlayersMayHaveChanged();
-    MprisInterface* InterfaceNamed(const QString& name);
-    QDBusMessage Properties(const QDBusMessage& call);
-
-    ClockWindow& window_;
     QDBusConnection bus_;
-    MprisRoot root_;
-    MprisPlayer player_;
-    QString name_; // the name held on the bus; empty while none is
+    MprisPlayer* player_; // the interfaces are the object's children
+    QString name_;        // the name held on the bus; empty while none is
 };

@@ -133,8 +133,7 @@ void ClockWindow::Tick() {
     const TTickResult tick = clock_.Timer1Timer();
     ticking_ = false;
     tickTimes_.Ticked(tick.SteadyMilliseconds);
-    // The players change only in handlers and on the slow tick.
-    Present(tick.Slow);
+    Present();
 }
 
 void ClockWindow::RepaintAll() {
@@ -192,9 +191,7 @@ void ClockWindow::DrawPanelBorder() {
     painter.drawLine(kWindowWidth - 1, 1, kWindowWidth - 1, kWindowHeight - 1);
 }
 
-void ClockWindow::Present(bool playersMayHaveChanged) {
-    if (playersMayHaveChanged && playersWatcher_)
-        playersWatcher_();
+void ClockWindow::Present() {
     const QRegion drawn = CopyDrawnSurfaces();
     if (drawn.isEmpty())
         return;
@@ -340,7 +337,7 @@ void ClockWindow::Dispatch(QMouseEvent* event, MouseAction action) {
             clock_.volumeMouseUp(button, barX, barY);
         break;
     }
-    Present(action != MouseAction::Move);
+    Present();
 }
 
 void ClockWindow::EndMouseHold() {

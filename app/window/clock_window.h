@@ -46,8 +46,6 @@ public:
     void BringUp();
     // Runs a handler of the clock for the desktop's controls, and shows what it drew.
     void Run(const std::function<void(TClock&)>& handler);
-    // Called after the clock ran a handler or followed its players on the slow tick.
-    void WatchPlayers(std::function<void()> watcher) { playersWatcher_ = std::move(watcher); }
 
     // WindowHost
     void Terminate(int exitCode) override;
@@ -89,9 +87,8 @@ private:
 
     void Tick();
     // Copies the surfaces that were drawn on since the last call into the panel and shows the
-    // pixels that changed; first tells the players' watcher, unless the players cannot have
-    // changed (a mouse move, a tick without the slow tick).
-    void Present(bool playersMayHaveChanged = true);
+    // pixels that changed.
+    void Present();
     // Copies the surfaces drawn on since the last call into the panel; returns the areas whose
     // pixels changed.
     QRegion CopyDrawnSurfaces();
@@ -121,5 +118,4 @@ private:
     Area captured_ = Area::Face; // where the held mouse button went down
     bool buttonHeld_ = false;
     bool ticking_ = false; // inside the tick, which a message box must not hold up
-    std::function<void()> playersWatcher_;
 };
