@@ -10,8 +10,9 @@
 
 // Milliseconds after its time that a tick is aimed at. A timer never fires early by the clock it
 // counts on, but the wall clock may run slightly ahead of that clock while a time
-// synchronisation slews it.
-inline constexpr int kTickMargin = 2;
+// synchronisation slews it (half a millisecond a second at most). The reading's millisecond is
+// cut, not rounded, which only ever makes the tick later.
+inline constexpr int kTickMargin = 1;
 
 // The milliseconds between the steps of a second: "TaskSpeed" while something moves, a whole
 // second at most; a whole second when nothing moves; 0 when the tick is stopped.
@@ -22,6 +23,7 @@ int TickStep(std::int32_t taskSpeed, bool somethingMoves);
 int NextTickDelay(int millisecond, int step);
 
 // The slow tick, which polls the players and starts the day's events, runs on the first tick at
-// or after its time on the steady clock: this long after the first tick, then once a period.
-inline constexpr int kFirstSlowTick = 1800;  // milliseconds
+// or after its time on the steady clock: this long after the first tick, then once a period. At
+// 300 ms a tick that is the sixth tick, then every ninth.
+inline constexpr int kFirstSlowTick = 1500;  // milliseconds
 inline constexpr int kSlowTickPeriod = 2700; // milliseconds
