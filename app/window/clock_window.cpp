@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <unistd.h>
 
@@ -232,8 +233,20 @@ void ClockWindow::Present(bool playersMayHaveChanged) {
     if (!window || !store || !window->isExposed())
         return;
     store->beginPaint(drawn);
-    {
-        QPainter painter(store->paintDevice());
+    QPaintDevice* const device = store->paintDevice();
+    auto* const image =
+        device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    if (image && image->devicePixelRatio() == 1 && image->format() == panel_.format() &&
+        image->rect().contains(drawn.boundingRect())) {
+        // Row by row: a painter set up on the store for a digit or two costs more than the
+        // whole idle second's other work.
+        for (const QRect& area : drawn)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::memcpy(image->scanLine(y) + area.left() * 4,
+                            panel_.constScanLine(y) + area.left() * 4,
+                            std::size_t(area.width()) * 4);
+    } else {
+        QPainter painter(device); // scaled on a high-density screen
         for (const QRect& area : drawn)
             painter.drawImage(area, panel_, area);
     }
