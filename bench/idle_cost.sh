@@ -4,8 +4,12 @@
 # second) and `xclock -digital -update 1`, each on an X server of its own, all started together
 # and measured over the same idle period: the program's own CPU, its X server's CPU, wake-ups
 # per second, proportional memory (PSS) and the time from start to its first mapped window.
-# A last line, tick_floor, is a bare loop that wakes every 300 ms and does nothing: the least
-# any program with the clock's 300 ms tick can cost (it has no window).
+# A last line, tick_floor, is a bare loop that wakes once a second, just after the second begins,
+# and does nothing: the least any program that shows each second can cost (it has no window).
+# Then, for as many seconds again, how soon each clock shows a new second: every X request of
+# each clock is stamped (strace, attached only now so it costs nothing above), and the first of
+# each second, which is the new second's picture, is taken in milliseconds after the second
+# began; median, 95th percentile and largest over the seconds.
 # With BEFORE=OTHER_BUILD_DIR set, that build's clock runs beside as "before", for a change's
 # cost measured in one run.
 #   bench/idle_cost.sh [BUILD_DIR] [SECONDS]
@@ -89,4 +93,32 @@ for n in "${names[@]}"; do
         printf "%-15s %11.1f %16.1f %11.2f %8d %19s\n", n, c / 1e6, x / 1e6, w / s, p,
             m == "" ? "-" : sprintf("%.1f", m / 1e3)
     }'
+done
+
+# The X requests go out in writev calls; the first and the last second stamped may be cut short.
+declare -A tracer
+for n in "${names[@]}"; do
+    [ "$n" = tick_floor ] && continue
+    strace -f -ttt -e trace=writev -o "$workdir/$n.requests" -p "${client[$n]}" 2>/dev/null &
+    tracer[$n]=$!
+done
+sleep "$seconds"
+for pid in "${tracer[@]}"; do kill -INT "$pid" 2>/dev/null || true; done
+for pid in "${tracer[@]}"; do wait "$pid" 2>/dev/null || true; done
+
+printf '\nnew second shown, ms after it began: median  95th pct  largest  seconds\n'
+for n in "${names[@]}"; do
+    [ "$n" = tick_floor ] && continue
+    awk '$3 ~ /^writev\(/ {
+            second = int($2)
+            if (!(second in first)) { first[second] = ($2 - second) * 1000; order[++n] = second }
+        }
+        END { for (i = 2; i < n; ++i) print first[order[i]] }' "$workdir/$n.requests" |
+        sort -n | awk -v name="$n" '{ ms[++count] = $1 }
+        END {
+            if (count < 1) { printf "%-15s %30s\n", name, "-"; exit }
+            p95 = int(count * 0.95); if (p95 < count * 0.95) ++p95
+            printf "%-15s %30.1f %9.1f %8.1f %8d\n", name, ms[int((count + 1) / 2)], ms[p95],
+                ms[count], count
+        }'
 done

@@ -4,7 +4,7 @@
 # into a private sound server's null sink, while one busy loop per core, at normal priority,
 # keeps every core busy. Measured from the program's own tick times (the "chronella.tick"
 # logging category) and from a recording of the sink:
-# - how late the 300 ms tick ran at worst, and how many ticks ran more than 300 ms late;
+# - how late the tick ran at worst against its schedule, and how many ran more than 300 ms late;
 # - the gaps inside the tones (each entry is one continuous tone, so a silence inside one is an
 #   underrun), told apart from the pauses between entries by the pitch, which changes from one
 #   entry to the next.

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The least any program with a 300 ms tick can cost when idle: it wakes every 300 ms and does
-// nothing else. idle_cost.sh runs it beside the clocks.
+// The least any program that shows each second can cost when idle: it wakes just after every
+// second of the wall clock and does nothing else. idle_cost.sh runs it beside the clocks.
 #include <ctime>
 
 int main() {
     timespec next{};
-    clock_gettime(CLOCK_MONOTONIC, &next);
+    clock_gettime(CLOCK_REALTIME, &next);
+    next.tv_nsec = 2'000'000;
     for (;;) {
-        next.tv_nsec += 300'000'000;
-        if (next.tv_nsec >= 1'000'000'000) {
-            next.tv_nsec -= 1'000'000'000;
-            ++next.tv_sec;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        ++next.tv_sec;
+        clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &next, nullptr);
     }
 }

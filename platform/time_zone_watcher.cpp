@@ -47,7 +47,8 @@ void ReadZoneAgain() {
 
 } // namespace
 
-TimeZoneWatcher::TimeZoneWatcher() : file_(ZoneFile()) {
+TimeZoneWatcher::TimeZoneWatcher(std::function<void()> changed)
+    : changed_(std::move(changed)), file_(ZoneFile()) {
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0) {
         return;
@@ -99,5 +100,7 @@ void TimeZoneWatcher::OnEvents() {
     if (changed) {
         WatchFile();
         ReadZoneAgain();
+        if (changed_)
+            changed_();
     }
 }

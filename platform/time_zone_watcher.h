@@ -3,10 +3,12 @@
 // (a new zone set by the user, on travel or by automatic zone switching). The C library reads
 // the zone once; this watches the file it reads it from (/etc/localtime, or the file TZ names)
 // and has the library read the zone again when that file is replaced or rewritten, so every
-// later reading of the clock is in the new zone. The clock's own readings check nothing. Works
-// on the Qt event loop; without inotify the zone stays the one read at start.
+// later reading of the clock is in the new zone, then calls its handler. The clock's own readings
+// check nothing. Works on the Qt event loop; without inotify the zone stays the one read at
+// start.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,7 @@ class QSocketNotifier;
 
 class TimeZoneWatcher {
 public:
-    TimeZoneWatcher();
+    explicit TimeZoneWatcher(std::function<void()> changed = {});
     ~TimeZoneWatcher();
     TimeZoneWatcher(const TimeZoneWatcher&) = delete;
     TimeZoneWatcher& operator=(const TimeZoneWatcher&) = delete;
@@ -23,6 +25,7 @@ private:
     void WatchFile();
     void OnEvents();
 
+    std::function<void()> changed_;
     std::string file_; // the zone file, as the C library names it
     std::string name_; // its name within its folder
     int inotify_ = -1;

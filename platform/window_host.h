@@ -41,8 +41,9 @@ public:
     // Asks the platform to repaint the whole window soon: every surface is filled with its
     // background and painted again by its paint handler.
     virtual void RepaintWindow() = 0;
-    // The interval of the main tick in milliseconds; 0 stops it.
-    virtual void SetTimerInterval(int milliseconds) = 0;
+    // "TaskSpeed": how often, in milliseconds, the main tick runs while something on the window
+    // moves; each second starts with a tick whatever it is. 0 or less stops the tick.
+    virtual void SetTaskSpeed(int milliseconds) = 0;
     // Shows the menu with its top-left corner at (x, y) and returns once it is closed; the
     // chosen item's handler has run by then.
     virtual void PopupMenu(TPopupMenu& menu, int x, int y) = 0;

@@ -40,6 +40,8 @@ test_packages=(
     faketime
     # the desktop's media controls, driven as a desktop does
     playerctl libglib2.0-bin
+    # the idle benchmark stamps each clock's X requests
+    strace
 )
 
 install_missing() { # install_missing PACKAGE...

@@ -11,7 +11,8 @@ class ClockTest : public ::testing::Test, protected ClockServicesFixture {
 protected:
     ClockTest() { clock.Set(2025, 3, 1, 9, 5, 7); }
 
-    // Ticks 300 ms apart, as the window's timer runs them; what the last one left to do.
+    // Ticks 300 ms apart, as the window's timer runs them while something moves at the default
+    // "TaskSpeed"; what the last one left to do.
     TTickResult Tick(int count = 1) {
         TTickResult result;
         for (int i = 0; i < count; ++i) {

@@ -31,7 +31,7 @@ public:
     bool WindowShown() const override { return !Minimized; }
 
     void RepaintWindow() override { ++Repaints; }
-    void SetTimerInterval(int milliseconds) override { TimerInterval = milliseconds; }
+    void SetTaskSpeed(int milliseconds) override { TaskSpeed = milliseconds; }
     void PopupMenu(TPopupMenu& menu, int x, int y) override {
         PoppedUp.push_back({&menu, {x, y}});
         if (ChooseOnPopup) // a scripted choice, as a user would click it
@@ -53,7 +53,7 @@ public:
     TPoint Window{432, 346};
     std::optional<bool> StayOnTop;
     bool Minimized = false;
-    int TimerInterval = 300;
+    int TaskSpeed = 300;
     int Repaints = 0;
     std::vector<Popup> PoppedUp;
     std::function<void(TPopupMenu&)> ChooseOnPopup;

@@ -52,7 +52,7 @@ TEST_F(LoadSettingsTest, MissingFileGivesTheDefaults) {
     EXPECT_EQ(app.Colors().Background, 0xC0C0C0u);
     EXPECT_EQ(app.Colors().Buttontext, 0x00FFFFu);
     EXPECT_EQ(app.Colors().Button, 0x808080u);
-    EXPECT_EQ(host.TimerInterval, 300);
+    EXPECT_EQ(host.TaskSpeed, 300);
     EXPECT_EQ(host.StayOnTop, false);
     EXPECT_TRUE(app.WindowCentred());
     EXPECT_FALSE(ModeMenuItem(app, "Edit Events").Enabled);
@@ -83,7 +83,7 @@ TEST_F(LoadSettingsTest, AppliesColoursSwitchesWordsAndCounts) {
     EXPECT_EQ(app.MediaPlayer().VideoSettings().DisplayMode, 2);
     EXPECT_TRUE(app.MediaPlayer().VideoSettings().CloseWin);
     EXPECT_EQ(host.StayOnTop, true);
-    EXPECT_EQ(host.TimerInterval, 100);
+    EXPECT_EQ(host.TaskSpeed, 100);
     EXPECT_TRUE(ModeMenuItem(app, "Edit Events").Enabled);
     EXPECT_EQ(app.SecondaryDisplay().ModeLabel().Color(), 255u);
 }

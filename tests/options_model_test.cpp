@@ -174,7 +174,7 @@ TEST_F(OptionsModelTest, WindowKeysAndStartModeReadBack) {
     Save(model);
     ClockSettingsReader clock;
     clock.Load();
-    EXPECT_EQ(clock.host.TimerInterval, 0);
+    EXPECT_EQ(clock.host.TaskSpeed, 0);
     EXPECT_EQ(clock.host.StayOnTop, true);
     EXPECT_EQ(IniReadValue("System", "StartWith").Value, "CD Player");
 

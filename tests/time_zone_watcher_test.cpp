@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system clock under a running event loop follows its zone file as it is changed in the ways
-// zones are changed: replaced by a rename, rewritten in place, replaced by a link.
+// zones are changed: replaced by a rename, rewritten in place, replaced by a link; the watcher's
+// handler is told each time, and reads the new zone.
 #include "platform/clock_source.h"
 #include "platform/time_zone_watcher.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -90,25 +92,31 @@ TEST_P(TimeZoneWatcherTest, LocalTimeFollowsItsZoneFileAsItChanges) {
     static char name[] = "time_zone_watcher_test";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    const TimeZoneWatcher watcher;
+    std::vector<int> told; // the offset the handler read, at each call
+    const TimeZoneWatcher watcher([&told] { told.push_back(LocalOffsetMinutes()); });
     ASSERT_EQ(LocalOffsetMinutes(), 0);
+    const auto lastTold = [&](int offset) { return !told.empty() && told.back() == offset; };
 
     const std::string next = zone_ + ".new";
     fs::copy_file(kZones / "GMT-5", next); // five hours east of UTC
     fs::rename(next, zone_);
     EXPECT_TRUE(LocalTimeBecomes(5 * 60)) << "after a rename";
+    EXPECT_TRUE(lastTold(5 * 60));
 
     fs::copy_file(kZones / "GMT+3", zone_, fs::copy_options::overwrite_existing);
     EXPECT_TRUE(LocalTimeBecomes(21 * 60)) << "after writing in place";
+    EXPECT_TRUE(lastTold(21 * 60));
 
     fs::create_symlink(kZones / "GMT-1", next);
     fs::rename(next, zone_);
     EXPECT_TRUE(LocalTimeBecomes(60)) << "after a link put in place";
+    EXPECT_TRUE(lastTold(60));
 
     fs::copy_file(kZones / "GMT-5", zone_ + ".old");
     fs::remove(zone_);
     fs::create_symlink(zone_ + ".old", zone_);
     EXPECT_TRUE(LocalTimeBecomes(5 * 60)) << "after deleting and linking";
+    EXPECT_TRUE(lastTold(5 * 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoneNamedBy, TimeZoneWatcherTest,

@@ -4,12 +4,15 @@
 #include "tests/pulse_server.h"
 #include "tests/running_clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -75,6 +78,46 @@ QProcessEnvironment Session(const char* display, const QTemporaryDir& runtime) {
     return environment;
 }
 
+// A tick of the program as its log tells it (the debug category "chronella.tick").
+struct LoggedTick {
+    int Hour = -1, Minute = -1, Second = -1; // of the tick's reading of the clock
+    bool FaceDrawn = false;
+    std::string AtOnce; // what made the tick come at once; empty for a tick at its time
+};
+
+std::vector<LoggedTick> LoggedTicks(const QByteArray& said) {
+    std::vector<LoggedTick> ticks;
+    for (const QByteArray& line : said.split('\n')) {
+        const qsizetype at = line.lastIndexOf(", at ");
+        LoggedTick tick;
+        int millisecond = 0;
+        if (!line.startsWith("chronella.tick: ") || at < 0 ||
+            std::sscanf(line.constData() + at, ", at %d:%d:%d.%d", &tick.Hour, &tick.Minute,
+                        &tick.Second, &millisecond) != 4)
+            continue;
+        tick.FaceDrawn = line.endsWith(", face drawn");
+        if (const qsizetype once = line.indexOf("at once ("); once >= 0)
+            tick.AtOnce = line.mid(once + 9, line.indexOf(')', once) - once - 9).toStdString();
+        ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+// All the program has printed on standard error so far; its pipe is only read when asked.
+QByteArray ErrorOutput(QProcess& program) {
+    program.setReadChannel(QProcess::StandardError);
+    while (program.waitForReadyRead(100)) {
+    }
+    return program.readAllStandardError();
+}
+
+// The program's environment with the tick's log on.
+QProcessEnvironment LoggingTicks() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_LOGGING_RULES", "chronella.tick.debug=true");
+    return environment;
+}
+
 // With a display and without one, the picture is written and nothing is said.
 TEST(Window, ScreenshotOptionWritesTheFaceAtTheCurrentTime) {
     const char* displays[] = {std::getenv("DISPLAY"), nullptr};
@@ -123,6 +166,27 @@ TEST_F(RunningClock, ShowsTheTimeOnTheScreen) {
     Moment after = LocalNow();
     ASSERT_EQ(image.size(), QSize(160, 75));
     ExpectFaceShowsTimeBetween(image, before, after);
+}
+
+class ClockWithTickLog : public RunningClock {
+protected:
+    void BeforeStart() override { chronella.setProcessEnvironment(LoggingTicks()); }
+};
+
+// An idle clock wakes once a second, at the start of the second: every tick shows a new second,
+// one more than the tick before.
+TEST_F(ClockWithTickLog, EachSecondIsShownByTheOneTickAtItsStart) {
+    QThread::msleep(3000);
+    const std::vector<LoggedTick> ticks = LoggedTicks(ErrorOutput(chronella));
+    ASSERT_GE(ticks.size(), 4u);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(ticks[i].FaceDrawn);
+        EXPECT_EQ(ticks[i].AtOnce, "");
+        if (i > 0) {
+            EXPECT_EQ(ticks[i].Second, (ticks[i - 1].Second + 1) % 60);
+        }
+    }
 }
 
 TEST_F(RunningClock, DraggingTheFaceMovesTheWindowAndSavesItsPlace) {
@@ -303,6 +367,7 @@ protected:
         RunningClock::SetUp();
         qunsetenv("TZ");
     }
+    void BeforeStart() override { chronella.setProcessEnvironment(LoggingTicks()); }
     static QString ZoneFile(const char* name) { return QString("/usr/share/zoneinfo/Etc/") + name; }
     // Whether the face shows the hour of UTC plus the given hours.
     bool FaceShowsHourOfUtcPlus(int hours) const {
@@ -330,6 +395,21 @@ TEST_F(RunningClockInAZone, FaceFollowsAChangeOfZone) {
                           zone.filePath("Zone").toLocal8Bit().constData()),
               0);
     EXPECT_TRUE(Eventually([&] { return FaceShowsHourOfUtcPlus(5); }));
+    // The new zone was shown by a tick that came at once, not by the next second's.
+    const auto zoneChanged = [](const LoggedTick& tick) {
+        return tick.AtOnce == "zone changed" && tick.FaceDrawn;
+    };
+    const QByteArray said = ErrorOutput(chronella);
+    const std::vector<LoggedTick> ticks = LoggedTicks(said);
+    const auto atOnce = std::find_if(ticks.begin(), ticks.end(), zoneChanged);
+    ASSERT_NE(atOnce, ticks.end()) << said.toStdString();
+    // Five hours on; six when an hour began meanwhile.
+    const auto inTheNewZone = [&](const LoggedTick& tick) {
+        const int hoursOn = (tick.Hour - ticks.front().Hour + 24) % 24;
+        return hoursOn == 5 || hoursOn == 6;
+    };
+    EXPECT_EQ(atOnce, std::find_if(ticks.begin(), ticks.end(), inTheNewZone))
+        << "the first tick in the new zone";
 }
 
 // A small window manager that iconifies and de-iconifies windows as the ICCCM says, and no

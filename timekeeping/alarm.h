@@ -32,6 +32,8 @@ public:
     void DrawModeDisplay(TClockTime now);
     // The display while the Alarm mode rests (the editor closed): the alarm time.
     void DrawIdleDisplay();
+    // Whether the Alarm mode's display changes between seconds: the open editor blinks.
+    bool MovesBetweenSeconds() const { return AlarmState_ >= asEditHourTens; }
 
     // ---- The Alarm mode's buttons ----
     void AlarmReadClick();   // arm or disarm; nothing while editing

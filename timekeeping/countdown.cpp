@@ -87,7 +87,7 @@ void TCountdown::CheckTimerExpiry(TClockTime now) {
 // The open editor blinks its selected digit blank in the second half of each second.
 void TCountdown::DrawModeDisplay(TClockTime now) {
     if (TimerState_ == tsRunning) {
-        host_.DrawSmallDisplay(ClockTimeSub(TimerSet_, ClockTimeSub(now, TimerStart_)), 0);
+        host_.DrawSmallDisplay(Remaining(now), 0);
     } else if (TimerState_ == tsPaused) {
         host_.DrawSmallDisplay(TimerPaused_, 0);
     } else if (TimerState_ >= tsEditHourTens && TimerState_ <= tsEditMinuteUnits) {
@@ -96,6 +96,17 @@ void TCountdown::DrawModeDisplay(TClockTime now) {
         TimerPaused_ = TClockTime{};
         TimerState_ = tsPaused;
     }
+}
+
+bool TCountdown::MovesBetweenSeconds(TClockTime now) const {
+    if (TimerState_ >= tsEditHourTens && TimerState_ <= tsEditMinuteUnits)
+        return true;
+    return TimerState_ == tsRunning && Remaining(now).Hour == 0;
+}
+
+bool TCountdown::EndsWithinASecond(TClockTime now) const {
+    const TClockTime left = Remaining(now);
+    return TimerState_ == tsRunning && left.Hour == 0 && left.Minute == 0 && left.Second == 0;
 }
 
 void TCountdown::DrawIdleDisplay() {

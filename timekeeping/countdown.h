@@ -30,6 +30,11 @@ public:
     void DrawModeDisplay(TClockTime now);
     // The display while the countdown rests (idle): its setting.
     void DrawIdleDisplay();
+    // At this reading of the steady clock: whether the display changes between seconds (the
+    // hundredths of a running countdown under an hour, the editor's blinking), and whether the
+    // running period ends before a second has passed.
+    bool MovesBetweenSeconds(TClockTime now) const;
+    bool EndsWithinASecond(TClockTime now) const;
 
     // The Timer mode's buttons.
     void TimerReadClick();   // start, pause, resume
@@ -51,6 +56,11 @@ public:
     bool TimerReload() const { return TimerReload_; }
 
 private:
+    // The time left of the running period; it wraps round once the period is over.
+    TClockTime Remaining(TClockTime now) const {
+        return ClockTimeSub(TimerSet_, ClockTimeSub(now, TimerStart_));
+    }
+
     // Tests arrange states that would take many steps to reach (tests/timekeeping_peer.h).
     friend struct TimekeepingPeer;
 

@@ -26,6 +26,11 @@ public:
     void DrawModeDisplay(TClockTime now);
     // The display while the stopwatch rests: the stopped time.
     void DrawIdleDisplay();
+    // Whether its display changes between seconds: the running time's hundredths, the split's
+    // blinking.
+    bool MovesBetweenSeconds() const {
+        return StopwatchState_ == swRunning || StopwatchState_ == swSplit;
+    }
 
     std::uint8_t StopwatchState() const { return StopwatchState_; }
     TClockTime StopwatchStart() const { return StopwatchStart_; }

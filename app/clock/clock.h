@@ -74,6 +74,9 @@ struct TClockServices {
 struct TTickResult {
     bool Slow = false;                   // the slow tick ran: the players may have changed
     std::int64_t SteadyMilliseconds = 0; // the steady clock as the tick read it
+    TClockTime Now;                      // the wall clock as the tick read it
+    int Millisecond = 0;                 // of Now's second, 0..999
+    bool FaceDrawn = false;              // the face shows a new second
 };
 
 class TClock : private TimekeepingHost,
@@ -152,6 +155,10 @@ public:
 
     // ---- tick.cpp: the window's timer ----
     TTickResult Timer1Timer();
+    // Whether the window changes between seconds, as of the last tick: the running stopwatch,
+    // its blinking split, a countdown under an hour, a blinking editor, or a countdown that ends
+    // before the next second. The tick then runs at the steps of "TaskSpeed" as well.
+    bool SomethingMoves() const;
 
     // ---- mode_switching.cpp: the clock modes of the mode menu ----
     void Alarm1Click();
@@ -286,7 +293,8 @@ private:
     TClockMode CurrentMode_ = cmAlarm;
     bool FaceUpdatesEnabled_ = false;
     std::uint8_t ButtonSet_ = 0;
-    std::uint8_t SlowTickCountdown_ = 5;
+    std::int64_t NextSlowTick_ = -1;          // steady milliseconds; -1 until the first tick
+    std::int64_t TickSteadyMilliseconds_ = 0; // the steady clock at the last tick
     bool WindowCentred_ = true;
     bool Dragging_ = false;   // a left-button drag of the window is going on
     TPoint GrabOffset_{0, 0}; // cursor minus the window's top-left corner when the drag began

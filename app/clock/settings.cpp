@@ -63,7 +63,7 @@ void TClock::LoadSettings() {
         PlaceWindowAt(settings.Left, settings.Top);
 
     if (settings.TaskSpeed)
-        services_.Host.SetTimerInterval(*settings.TaskSpeed);
+        services_.Host.SetTaskSpeed(*settings.TaskSpeed);
 
     alarm_.SetAlarmTime(WithHoursMinutes(alarm_.AlarmTime(), settings.AlarmTime));
     countdown_.SetTimerSet(WithHoursMinutes(countdown_.TimerSet(), settings.TimerSet));

@@ -21,6 +21,7 @@
 #include "platform/system_shutdown.h"
 #include "platform/tick_counter.h"
 #include "platform/time_zone_watcher.h"
+#include "platform/wall_clock_watcher.h"
 #include "players/files_to_play.h"
 #include "timekeeping/bleep_int.h"
 
@@ -116,7 +117,6 @@ int main(int argc, char* argv[]) {
     // The desktop finds the launcher, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName("chronella");
     QApplication::setWindowIcon(ProgramIcon());
-    const TimeZoneWatcher timeZone; // the face, alarm and gong follow a change of zone
 
     if (options.CdImage)
         if (const std::string problem = SetCdImage(options.CdImage); !problem.empty())
@@ -142,6 +142,10 @@ int main(int argc, char* argv[]) {
     clockWindow = &window;
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
+    // The face, the alarm and the gong follow a new time zone and a wall clock set or moved on by
+    // a resume at once, without waiting for the next second.
+    const TimeZoneWatcher timeZone([&window] { window.TickAtOnce("zone changed"); });
+    const WallClockWatcher wallClock([&window] { window.TickAtOnce("clock set"); });
     // A second clock started on purpose leaves the remote control to the first.
     std::unique_ptr<ControlServer> control;
     if (!options.NewInstance) {

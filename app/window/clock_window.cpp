@@ -2,9 +2,12 @@
 #include "app/window/clock_window.h"
 
 #include "app/window/window_icon.h"
+#include "platform/clock_source.h"
+#include "timekeeping/tick_schedule.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <unistd.h>
 
@@ -56,6 +59,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
                          SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media,
                          DesktopNotifier& notifier)
     : placedByCompositor_(QGuiApplication::platformName().startsWith("wayland")),
+      clockSource_(clock),
       clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer, notifier}),
       panel_(kWindowWidth, kWindowHeight, QImage::Format_RGB32) {
     // Where each of the clock's surfaces lies in the panel.
@@ -72,8 +76,8 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     move(kDesignedPosition.X, kDesignedPosition.Y); // until start-up decides
     SetUpTrayIcon();
 
-    SetTimerInterval(300);
     clock_.FormActivate();
+    FollowTickStep();
     if (placedByCompositor_ && !clock_.WindowCentred())
         std::fputs("chronella: under Wayland the compositor places the window; its stored place "
                    "is not used\n",
@@ -128,12 +132,38 @@ void ClockWindow::timerEvent(QTimerEvent* event) {
         QWidget::timerEvent(event);
 }
 
-void ClockWindow::Tick() {
+void ClockWindow::Tick(const char* atOnce) {
     ticking_ = true;
     const TTickResult tick = clock_.Timer1Timer();
     ticking_ = false;
-    tickTimes_.Ticked(tick.SteadyMilliseconds);
+    tickTimes_.Ticked(tick, atOnce);
+    ScheduleTick(tick.Millisecond, tick.SteadyMilliseconds);
     Present();
+}
+
+// The timer counts on the monotonic clock and the tick aims at the wall clock's seconds: each
+// wake-up is computed afresh from the tick's own reading, so the two never drift apart.
+void ClockWindow::ScheduleTick(int millisecond, std::int64_t steadyMilliseconds) {
+    tickStep_ = TickStep(taskSpeed_, clock_.SomethingMoves());
+    if (tickStep_ == 0) {
+        timer1_.stop();
+        return;
+    }
+    const int delay = NextTickDelay(millisecond, tickStep_);
+    timer1_.start(delay, Qt::PreciseTimer, this);
+    tickTimes_.Due(steadyMilliseconds + delay);
+}
+
+void ClockWindow::FollowTickStep() {
+    if (TickStep(taskSpeed_, clock_.SomethingMoves()) != tickStep_)
+        ScheduleTick(clockSource_.Now().Millisecond, clockSource_.SteadyMilliseconds());
+}
+
+// A stopped clock stays stopped. Inside the tick (a dialog of the slow tick's events runner
+// runs its own event loop) the change is left to the next tick, a second away at most.
+void ClockWindow::TickAtOnce(const char* why) {
+    if (tickStep_ != 0 && !ticking_)
+        Tick(why);
 }
 
 void ClockWindow::RepaintAll() {
@@ -192,6 +222,7 @@ void ClockWindow::DrawPanelBorder() {
 }
 
 void ClockWindow::Present() {
+    FollowTickStep();
     const QRegion drawn = CopyDrawnSurfaces();
     if (drawn.isEmpty())
         return;
@@ -203,8 +234,20 @@ void ClockWindow::Present() {
     if (!window || !store || !window->isExposed())
         return;
     store->beginPaint(drawn);
-    {
-        QPainter painter(store->paintDevice());
+    QPaintDevice* const device = store->paintDevice();
+    auto* const image =
+        device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    if (image && image->devicePixelRatio() == 1 && image->format() == panel_.format() &&
+        image->rect().contains(drawn.boundingRect())) {
+        // Row by row: a painter set up on the store for a digit or two costs more than the
+        // whole idle second's other work.
+        for (const QRect& area : drawn)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                std::memcpy(image->scanLine(y) + area.left() * 4,
+                            panel_.constScanLine(y) + area.left() * 4,
+                            std::size_t(area.width()) * 4);
+    } else {
+        QPainter painter(device); // scaled on a high-density screen
         for (const QRect& area : drawn)
             painter.drawImage(area, panel_, area);
     }
@@ -469,13 +512,9 @@ void ClockWindow::RepaintWindow() {
         Qt::QueuedConnection);
 }
 
-void ClockWindow::SetTimerInterval(int milliseconds) {
-    if (milliseconds <= 0) {
-        timer1_.stop();
-    } else {
-        timer1_.start(milliseconds, this);
-        tickTimes_.Started(milliseconds);
-    }
+// The tick follows once the handler that loaded the settings has run.
+void ClockWindow::SetTaskSpeed(int milliseconds) {
+    taskSpeed_ = milliseconds;
 }
 
 void ClockWindow::PopupMenu(TPopupMenu& menu, int x, int y) {

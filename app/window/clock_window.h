@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt front end: a borderless 160 x 75 window that presents TClock's paint surfaces, runs
-// its tick on a timer and forwards window, mouse, tray and session events to its handlers.
+// its tick on a timer and forwards window, mouse, tray and session events to its handlers. The
+// timer is a precise one-shot, armed after each tick for the next one: just after the next
+// second begins, or at the next step of "TaskSpeed" while something moves.
 #pragma once
 
 #include "app/clock/clock.h"
@@ -46,6 +48,9 @@ public:
     void BringUp();
     // Runs a handler of the clock for the desktop's controls, and shows what it drew.
     void Run(const std::function<void(TClock&)>& handler);
+    // The time changed under the clock (the wall clock set, a resume, a new time zone): the
+    // tick runs now rather than at its time, and its log says why.
+    void TickAtOnce(const char* why);
 
     // WindowHost
     void Terminate(int exitCode) override;
@@ -60,7 +65,7 @@ public:
     void Restore() override;
     bool WindowShown() const override;
     void RepaintWindow() override;
-    void SetTimerInterval(int milliseconds) override;
+    void SetTaskSpeed(int milliseconds) override;
     void PopupMenu(TPopupMenu& menu, int x, int y) override;
     void ShowMessage(std::string_view text) override;
     void ProcessMessages() override;
@@ -85,9 +90,16 @@ private:
         QPoint Origin;
     };
 
-    void Tick();
+    // `atOnce` says why a tick runs before its time; null for the timer's.
+    void Tick(const char* atOnce = nullptr);
+    // Arms the timer for the next tick after a reading of the clocks, at the step of what moves
+    // now; stops it when "TaskSpeed" does.
+    void ScheduleTick(int millisecond, std::int64_t steadyMilliseconds);
+    // A handler may have set something moving or stopped it, or changed "TaskSpeed": the tick
+    // is scheduled again from now, so the first step comes at its time.
+    void FollowTickStep();
     // Copies the surfaces that were drawn on since the last call into the panel and shows the
-    // pixels that changed.
+    // pixels that changed; first has the tick follow what a handler set moving or stopped.
     void Present();
     // Copies the surfaces drawn on since the last call into the panel; returns the areas whose
     // pixels changed.
@@ -107,9 +119,12 @@ private:
     // or not; the program can only ask it to move the window while the face is dragged.
     const bool placedByCompositor_;
     bool saidOnTop_ = false;
+    const ClockSource& clockSource_;
     TClock clock_;
     std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them
     QBasicTimer timer1_;              // a timer event straight to the window, without a signal
+    int taskSpeed_ = 300;             // "TaskSpeed", milliseconds
+    int tickStep_ = 0;                // the step the timer was armed with; 0 while it is stopped
     TickTimes tickTimes_;
     QImage panel_;
     QSystemTrayIcon trayIcon_;

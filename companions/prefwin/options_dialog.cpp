@@ -4,6 +4,7 @@
 #include "audio/wave_player.h"
 #include "companions/common/dialog_fit.h"
 #include "companions/prefwin/face_preview.h"
+#include "timekeeping/tick_schedule.h"
 
 #include <algorithm>
 
@@ -283,20 +284,23 @@ QWidget* OptionsDialog::SystemPage() {
     form->addRow(Switch("System", "StayOnTop", tr("Stay on &top of other windows")));
     QSpinBox* speed = Number("System", "TaskSpeed", 0, 60000);
     speed->setSuffix(tr(" ms"));
-    speed->setToolTip(tr("How often the clock checks the time (ms). Less is smoother, more "
-                         "saves power; 0 stops the clock."));
+    speed->setToolTip(tr("How often the clock checks the time while something moves (ms): a "
+                         "running stopwatch, a countdown under an hour, a blinking editor. Each "
+                         "new second is shown as it begins. Less is smoother, more saves power; "
+                         "0 stops the clock."));
     AddRow(form, tr("Chec&k the time every"), speed);
     form->addRow(Switch("System", "UseEvents", tr("Use daily &events")));
     form->addRow(Switch("System", "CheckOnce", tr("Run the events at most once a &day")));
-    // The events wait for a number of slow steps of the clock, each nine checks of the time;
-    // the first comes on the sixth check.
+    // The events wait for a number of the clock's slow steps, which come at fixed times
+    // whatever "TaskSpeed" is, as long as the clock runs.
     QSpinBox* delay = Number("System", "EventDelay", 0, 65535);
     delay->setSuffix(tr(" steps"));
-    delay->setToolTip(tr("How long the daily events wait after the clock starts, in steps of nine "
-                         "checks of the time."));
+    delay->setToolTip(tr("How long the daily events wait after the clock starts, in steps of "
+                         "%1 seconds.")
+                          .arg(kSlowTickPeriod / 1000.0));
     auto* when = new QLabel;
     const auto sayWhen = [=] {
-        const long long ms = (6 + 9LL * delay->value()) * speed->value();
+        const long long ms = kFirstSlowTick + 1LL * kSlowTickPeriod * delay->value();
         when->setText(speed->value() == 0
                           ? tr("(never: the clock is stopped)")
                           : tr("(about %1 s after the start)").arg((ms + 500) / 1000));
