@@ -20,6 +20,17 @@ public:
         clock_gettime(CLOCK_BOOTTIME, &ts);
         return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
     }
+    std::int64_t EpochMilliseconds(const TLocalTime& local) const override {
+        tm fields{};
+        fields.tm_year = local.Year - 1900;
+        fields.tm_mon = local.Month - 1;
+        fields.tm_mday = local.Day;
+        fields.tm_hour = local.Hour;
+        fields.tm_min = local.Minute;
+        fields.tm_sec = local.Second;
+        fields.tm_isdst = -1;
+        return std::int64_t(mktime(&fields)) * 1000 + local.Millisecond;
+    }
 };
 
 } // namespace

@@ -24,6 +24,10 @@ public:
     // too, and that no change of the wall clock moves (daylight saving, a setting by hand, a
     // time synchronisation): what elapsed time is measured with.
     virtual std::int64_t SteadyMilliseconds() const = 0;
+    // Milliseconds since the epoch at which the wall clock shows this local date and time (the
+    // weekday is not looked at). A day past the month's end is taken from the next month, and a
+    // time that a change to summer time skips is taken forward by the change.
+    virtual std::int64_t EpochMilliseconds(const TLocalTime& local) const = 0;
 };
 
 // The system's local time (clock_gettime and localtime_r) and its boot-time clock.

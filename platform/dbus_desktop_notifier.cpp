@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <set>
+#include <map>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -24,6 +24,7 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kStopKey = QStringLiteral("stop");
+const QString kSnoozeKey = QStringLiteral("snooze");
 const QString kDefaultKey = QStringLiteral("default");
 
 // Receives the server's signals; they are broadcast for every program's notices, so only the
@@ -57,13 +58,16 @@ public slots:
     // The answer to a Notify can reach this object after a signal about the notice it made,
     // so a signal for an unknown id waits while answers are still to come.
     void ActionInvoked(uint id, const QString& key) {
-        if (!ids_.contains(id)) {
+        const auto notice = ids_.find(id);
+        if (notice == ids_.end()) {
             if (unanswered_ > 0)
                 early_.emplace_back(id, key);
             return;
         }
         if (key == kStopKey && actions_.Stop)
-            actions_.Stop();
+            actions_.Stop(notice->second);
+        else if (key == kSnoozeKey && actions_.Snooze)
+            actions_.Snooze();
         else if (key == kDefaultKey && actions_.Activate)
             actions_.Activate();
     }
@@ -73,6 +77,8 @@ private:
     void Send(const TDesktopNotice& notice) {
         QStringList actions;
         actions << kDefaultKey << tr("Show the clock");
+        if (notice.OffersSnooze)
+            actions << kSnoozeKey << tr("Snooze");
         if (notice.OffersStop)
             actions << kStopKey << tr("Stop");
         QVariantMap hints;
@@ -84,12 +90,13 @@ private:
              << QString::fromUtf8(notice.Summary) << Body(notice.Body) << actions << hints << 0;
         ++unanswered_;
         auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
+        const bool ofAlarm = notice.OfAlarm;
+        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, ofAlarm] {
             const QDBusPendingReply<uint> reply = *pending;
             pending->deleteLater();
             --unanswered_;
             if (reply.isValid())
-                ids_.insert(reply.value());
+                ids_.emplace(reply.value(), ofAlarm);
             std::vector<std::pair<uint, QString>> early;
             early.swap(early_);
             for (const auto& [id, key] : early)
@@ -163,9 +170,9 @@ private:
     bool triedBus_ = false;
     bool knowsCapabilities_ = false;
     bool bodyMarkup_ = true;
-    std::vector<TDesktopNotice> waiting_;         // for the server's capabilities
-    std::set<uint> ids_;                          // this program's notices on screen
-    int unanswered_ = 0;                          // Notify calls without their answer yet
+    std::vector<TDesktopNotice> waiting_; // for the server's capabilities
+    std::map<uint, bool> ids_; // this program's notices on screen: whether each is the alarm's
+    int unanswered_ = 0;       // Notify calls without their answer yet
     std::vector<std::pair<uint, QString>> early_; // actions on ids not known yet
 };
 

@@ -15,7 +15,9 @@ struct TDesktopNotice {
     std::string Summary; // one line of plain text
     std::string Body;    // plain text; empty for none
     Urgency Level = Urgency::Normal;
-    bool OffersStop = false; // a "Stop" action that silences the alert sound
+    bool OffersStop = false;   // a "Stop" action that silences the alert sound
+    bool OffersSnooze = false; // a "Snooze" action: the alarm rings again later
+    bool OfAlarm = false;      // the alarm's notice, or its snooze's: Stop also ends a snooze
 };
 
 class DesktopNotifier {
@@ -28,8 +30,9 @@ public:
 
 // What the user can do with a notice shown by this program.
 struct TNoticeActions {
-    std::function<void()> Stop;     // "Stop" was chosen
-    std::function<void()> Activate; // the notice itself was clicked
+    std::function<void(bool ofAlarm)> Stop; // "Stop" was chosen, on the alarm's notice or not
+    std::function<void()> Snooze;           // "Snooze" was chosen
+    std::function<void()> Activate;         // the notice itself was clicked
 };
 
 // org.freedesktop.Notifications on the session bus, or on the bus at `busAddress` when given.

@@ -163,4 +163,12 @@ void ReadSettings(TSettings& settings, bool readMixerLocks) {
     settings.EventDate =
         settings.UseEvents && settings.CheckOnce ? Read("Common", "EventDate").Entry.Value : "";
     settings.Notifications = !Read("System", "Notifications").Is("False");
+    settings.WakeComputer = !Read("System", "WakeComputer").Is("False");
+    const auto readMinutes = [](const char* key, std::int32_t lowest, std::uint16_t& minutes) {
+        if (const auto read = Read("System", key).Number();
+            read && *read >= lowest && *read <= 1440)
+            minutes = std::uint16_t(*read);
+    };
+    readMinutes("SnoozeMinutes", 1, settings.SnoozeMinutes);
+    readMinutes("MissedAlertMinutes", 0, settings.MissedAlertMinutes);
 }

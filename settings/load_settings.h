@@ -53,6 +53,12 @@ struct TSettings {
     bool UseEvents = false;
     std::string EventDate;     // read only with UseEvents and CheckOnce
     bool Notifications = true; // notices on the desktop for the alerts and the reminders
+    // "WakeComputer", "SnoozeMinutes" and "MissedAlertMinutes" of "System": the alarm and the
+    // countdown wake a suspended computer; how long a snooze lasts; how late an alert that the
+    // computer slept through may still sound (0, never). Out of range they keep their value.
+    bool WakeComputer = true;
+    std::uint16_t SnoozeMinutes = 5;       // 1 to 1440
+    std::uint16_t MissedAlertMinutes = 10; // 0 to 1440
 };
 
 // Reads "clock.ini" in the current folder into `settings`; the mixer locks only when

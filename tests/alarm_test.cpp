@@ -82,7 +82,7 @@ TEST_F(AlarmTest, GoesOffOnceWhenTheClockPassesTheAlarmTime) {
          At(7, 1),
          {{At(7, 1, 0, 10), true, false}, {At(7, 1, 0, 40), true, false}}},
         {"disarmed ticks do not move the interval",
-         At(23, 30),
+         At(23, 40),
          {{At(5, 59, 59, 80), true, false},
           {At(6, 0), true, false},
           {At(12, 0), false, false},
@@ -224,12 +224,13 @@ TEST_F(AlarmTest, EachTimeItGoesOffTheDesktopIsToldWhateverTheAction) {
     const struct {
         TAlertAction Action;
         bool OffersStop;
+        bool OffersSnooze;
         std::string Body;
     } cases[] = {
-        {aaNone, false, ""},
-        {aaWave, true, ""},
-        {aaSpeaker, false, ""},
-        {aaShutdown, false, "The computer is being switched off."},
+        {aaNone, false, true, ""},
+        {aaWave, true, true, ""},
+        {aaSpeaker, false, true, ""},
+        {aaShutdown, false, false, "The computer is being switched off."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.Action));
@@ -255,7 +256,84 @@ TEST_F(AlarmTest, EachTimeItGoesOffTheDesktopIsToldWhateverTheAction) {
             EXPECT_EQ(notice.Body, c.Body);
             EXPECT_EQ(notice.Level, Critical);
             EXPECT_EQ(notice.OffersStop, c.OffersStop);
+            EXPECT_EQ(notice.OffersSnooze, c.OffersSnooze);
+            EXPECT_TRUE(notice.OfAlarm);
         }
+    }
+}
+
+// Snoozed, the alarm is silenced, says until when, shows that time in its display, and rings
+// again once that time has come, across midnight too.
+TEST_F(AlarmTest, ASnoozedAlarmRingsAgainAfterTheSnooze) {
+    const struct {
+        TClockTime Alarm;
+        std::uint16_t Minutes;
+        TClockTime Until;
+        int UntilDay; // after the alarm's day
+    } cases[] = {
+        {At(7, 0), 5, At(7, 5, 10), 0},
+        {At(23, 58), 5, At(0, 3, 10), 1},
+        {At(7, 0), 1440, At(7, 0, 10), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(HoursMinutesText(c.Alarm) + " for " + std::to_string(c.Minutes));
+        wave.Played.clear();
+        wave.Stops = 0;
+        notifier.Notices.clear();
+        TAlarm subject(clock, alerts, host);
+        subject.SetAlarmTime(c.Alarm);
+        subject.SetAlarmAlert(aaWave, "a.wav");
+        subject.SetSnoozeMinutes(c.Minutes);
+        SetArmed(subject, true);
+        subject.CheckAlarm(ClockTimeSub(c.Alarm, At(0, 0, 1)), kDay);
+        subject.CheckAlarm(c.Alarm, kDay);
+        clock.Set(2025, 3, 1, c.Alarm.Hour, c.Alarm.Minute, 10);
+        subject.AlarmSnooze();
+        EXPECT_EQ(wave.Stops, 1);
+        ASSERT_EQ(notifier.Notices.size(), 2u);
+        EXPECT_EQ(notifier.Notices[1].Summary, "Alarm " + HoursMinutesText(c.Alarm) +
+                                                   " snoozed until " + HoursMinutesText(c.Until));
+        EXPECT_TRUE(notifier.Notices[1].OffersStop && notifier.Notices[1].OfAlarm);
+        EXPECT_FALSE(notifier.Notices[1].OffersSnooze);
+        host.Shown.clear();
+        subject.DrawIdleDisplay();
+        EXPECT_EQ(host.Shown, (std::vector<TShownTime>{{c.Until, 11}}));
+        const std::optional<TLocalTime> end = subject.SnoozeEnd(clock.Now());
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->Day - 1, c.UntilDay);
+        EXPECT_EQ(ClockTimeOf(*end), c.Until);
+
+        subject.CheckSnooze(ClockTimeSub(c.Until, At(0, 0, 0, 1)), kDay + c.UntilDay);
+        EXPECT_EQ(wave.Played.size(), 1u) << "before its time";
+        subject.CheckSnooze(c.Until, kDay + c.UntilDay);
+        EXPECT_EQ(wave.Played.size(), 2u);
+        EXPECT_EQ(notifier.Notices.back().Summary, "Alarm " + HoursMinutesText(c.Alarm));
+        EXPECT_FALSE(subject.SnoozeEnd(clock.Now())) << "rings once";
+    }
+}
+
+// "Stop" on the alarm's notice and disarming both end a snooze; the display shows the alarm
+// time again.
+TEST_F(AlarmTest, StopOrDisarmingCancelsTheSnooze) {
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stop" : "disarm");
+        wave.Played.clear();
+        TAlarm subject(clock, alerts, host);
+        subject.SetAlarmTime(At(9, 5));
+        subject.SetAlarmAlert(aaWave, "a.wav");
+        SetArmed(subject, true);
+        clock.Set(2025, 3, 1, 9, 6, 0);
+        subject.AlarmSnooze();
+        if (stop)
+            subject.AlarmStop();
+        else
+            SetArmed(subject, false);
+        EXPECT_FALSE(subject.SnoozeEnd(clock.Now()));
+        host.Shown.clear();
+        subject.DrawIdleDisplay();
+        EXPECT_EQ(host.Shown, (std::vector<TShownTime>{{At(9, 5), 11}}));
+        subject.CheckSnooze(At(9, 20), kDay);
+        EXPECT_TRUE(wave.Played.empty());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tests/fake_clock.h"
 #include "tests/fake_desktop_notifier.h"
 #include "tests/fake_mixer.h"
+#include "tests/fake_sleep_services.h"
 #include "tests/fake_ui_timer.h"
 #include "tests/fake_window_host.h"
 #include "timekeeping/bleep_int.h"
@@ -26,8 +27,12 @@ struct ClockServicesFixture {
     FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
     MediaSystem media;
     RecordingNotifier notifier;
+    FakeWakeUpTimers wakeUps;
+    RecordingSleep sleep;
 
     TClockServices Services() {
-        return {clock, host, bleep, wave, shutdown, mixer, media, FakeTimer::Make, notifier};
+        return {clock, host,  bleep,           wave,     shutdown,
+                mixer, media, FakeTimer::Make, notifier, wakeUps.Factory(),
+                sleep};
     }
 };

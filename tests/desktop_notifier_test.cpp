@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +20,9 @@ class DesktopNotifierTest : public BusServiceTest {
 protected:
     void StartServer(const char* markup) { StartService(FAKE_NOTIFICATION_SERVER, markup); }
     std::unique_ptr<DesktopNotifier> Open() {
-        return OpenDesktopNotifier({[this] { ++stops; }, [this] { ++activations; }}, address);
+        return OpenDesktopNotifier({[this](bool ofAlarm) { stops.push_back(ofAlarm); },
+                                    [this] { ++snoozes; }, [this] { ++activations; }},
+                                   address);
     }
     // The server's next line, the event loop running meanwhile.
     std::string NextCall() {
@@ -34,7 +37,8 @@ protected:
         service.waitForBytesWritten();
     }
 
-    int stops = 0;
+    std::vector<bool> stops; // whether each Stop was on an alarm's notice
+    int snoozes = 0;
     int activations = 0;
 };
 
@@ -48,20 +52,19 @@ TEST_F(DesktopNotifierTest, EachNoticeIsOneNotifyWithItsTextsUrgencyAndActions) 
         SCOPED_TRACE(c.Server);
         StartServer(c.Server);
         auto notifier = Open();
-        const TDesktopNotice alarm{"Alarm 07:30", "", TDesktopNotice::Urgency::Critical, true};
+        const TDesktopNotice alarm{"Alarm 07:30", "",   TDesktopNotice::Urgency::Critical,
+                                   true,          true, true};
         notifier->Notify(alarm);
         notifier->Notify(
             {"Reminder 09:00", "<b>Tea</b> & cake", TDesktopNotice::Urgency::Normal, false});
         notifier->Notify(alarm); // the next day's alarm replaces nothing
         const std::string fixed = "Notify app=Chronella replaces=0 icon=chronella ";
-        EXPECT_EQ(NextCall(), fixed + "summary=Alarm 07:30 body= "
-                                      "actions=default,Show the clock,stop,Stop urgency=2 "
-                                      "timeout=0");
+        EXPECT_EQ(NextCall(), fixed + "summary=Alarm 07:30 body= actions=default,Show the "
+                                      "clock,snooze,Snooze,stop,Stop urgency=2 timeout=0");
         EXPECT_EQ(NextCall(), fixed + "summary=Reminder 09:00 body=" + c.ReminderBody +
                                   " actions=default,Show the clock urgency=1 timeout=0");
-        EXPECT_EQ(NextCall(), fixed + "summary=Alarm 07:30 body= "
-                                      "actions=default,Show the clock,stop,Stop urgency=2 "
-                                      "timeout=0");
+        EXPECT_EQ(NextCall(), fixed + "summary=Alarm 07:30 body= actions=default,Show the "
+                                      "clock,snooze,Snooze,stop,Stop urgency=2 timeout=0");
         notifier.reset();
         service.kill();
         service.waitForFinished();
@@ -71,22 +74,27 @@ TEST_F(DesktopNotifierTest, EachNoticeIsOneNotifyWithItsTextsUrgencyAndActions) 
 TEST_F(DesktopNotifierTest, ActionsCountOnlyOnThisProgramsNoticesWhileTheyAreShown) {
     StartServer("markup");
     auto notifier = Open();
-    notifier->Notify({"Alarm 07:30", "", TDesktopNotice::Urgency::Critical, true});
+    notifier->Notify({"Alarm 07:30", "", TDesktopNotice::Urgency::Critical, true, true, true});
     ASSERT_TRUE(NextCall().starts_with("Notify")); // id 1
+    Tell("invoke 1 snooze\n");
+    ASSERT_TRUE(RunEventsUntil([this] { return snoozes == 1; }));
     Tell("invoke 1 stop\n");
-    ASSERT_TRUE(RunEventsUntil([this] { return stops == 1; }));
+    ASSERT_TRUE(RunEventsUntil([this] { return stops.size() == 1; }));
     Tell("invoke 7 stop\n"); // another program's notice
+    Tell("invoke 7 snooze\n");
     Tell("invoke 1 default\n");
     ASSERT_TRUE(RunEventsUntil([this] { return activations == 1; }));
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stops, std::vector<bool>{true});
+    EXPECT_EQ(snoozes, 1);
 
     Tell("close 1\n");
     Tell("invoke 1 stop\n"); // closed: no longer this program's
-    notifier->Notify({"Countdown 05:00 ended", "", TDesktopNotice::Urgency::Normal, false});
+    notifier->Notify({"Countdown 05:00 ended", "", TDesktopNotice::Urgency::Normal, true});
     ASSERT_TRUE(NextCall().starts_with("Notify")); // id 2
+    Tell("invoke 2 stop\n");
     Tell("invoke 2 default\n");
     ASSERT_TRUE(RunEventsUntil([this] { return activations == 2; }));
-    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stops, (std::vector<bool>{true, false})) << "the countdown's Stop is not the alarm's";
 }
 
 // No bus at the given address, and no session bus at all: the notice is dropped at once and

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "settings/load_settings.h"
 #include "settings/setting_values.h"
 #include "tests/clock_fixture.h"
 #include "tests/working_folder.h"
@@ -193,6 +194,30 @@ TEST_F(LoadSettingsTest, NotificationsAreOnUnlessSwitchedOff) {
         app.Alarm().CheckAlarm({7, 30, 0, 0}, today);
         EXPECT_EQ(notifier.Notices.size(), c.Notices);
         EXPECT_FALSE(tones.Calls.empty());
+    }
+}
+
+// Each read over the defaults; a value out of its range, or not a number, is not taken.
+TEST_F(LoadSettingsTest, SleepKeysInTheirRanges) {
+    const struct {
+        const char* Ini;
+        bool Wake;
+        std::uint16_t Snooze, Late;
+    } cases[] = {
+        {"", true, 5, 10},
+        {"WakeComputer=False\r\nSnoozeMinutes=9\r\nMissedAlertMinutes=0\r\n", false, 9, 0},
+        {"SnoozeMinutes=1440\r\nMissedAlertMinutes=1440\r\n", true, 1440, 1440},
+        {"SnoozeMinutes=0\r\nMissedAlertMinutes=1441\r\n", true, 5, 10},
+        {"WakeComputer=No\r\nSnoozeMinutes=abc\r\nMissedAlertMinutes=-1\r\n", true, 5, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ini);
+        folder.Write("clock.ini", std::string("[System]\r\n") + c.Ini);
+        TSettings settings;
+        ReadSettings(settings, false);
+        EXPECT_EQ(settings.WakeComputer, c.Wake);
+        EXPECT_EQ(settings.SnoozeMinutes, c.Snooze);
+        EXPECT_EQ(settings.MissedAlertMinutes, c.Late);
     }
 }
 

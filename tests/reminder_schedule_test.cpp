@@ -22,7 +22,7 @@ protected:
         }
     }
 
-    TReminderSchedule schedule{clock, host};
+    TReminderSchedule schedule{clock, alerts, host};
 };
 
 TEST_F(ReminderScheduleTest, EachReminderIsShownInItsMinuteOnceADay) {
@@ -42,16 +42,42 @@ TEST_F(ReminderScheduleTest, EachReminderIsShownInItsMinuteOnceADay) {
 }
 
 // The hour that repeats when summer time ends shows nothing again; a clock that slept over
-// reminders shows them together when it wakes.
+// reminders shows those within the late limit when it wakes, and lists the older ones as missed.
 TEST_F(ReminderScheduleTest, ClockSetBackShowsNothingTwiceAndAGapIsCaughtUp) {
     clock.Set(2025, 3, 1, 8, 0, 0);
     schedule.Start();
     TickFrom(1, 10, 35, 0, 1);
-    EXPECT_EQ(host.ShownReminders, (std::vector<TShowing>{{1, 480, 635}}));
+    EXPECT_EQ(host.ShownReminders, (std::vector<TShowing>{{1, 624, 635}}));
+    EXPECT_EQ(host.MissedReminders, (std::vector<TShowing>{{1, 480, 624}}));
     TickFrom(1, 9, 35, 0, 1);
     TickFrom(1, 10, 0, 0, 1);
     TickFrom(1, 10, 35, 0, 1);
     EXPECT_EQ(host.ShownReminders.size(), 1u);
+}
+
+// Asleep across midnight: what was left of the day before comes first, shown or missed.
+TEST_F(ReminderScheduleTest, SleptAcrossMidnightTheDayBeforeComesFirst) {
+    host.ReminderMinutes = {23 * 60 + 58};
+    const struct {
+        int WakeHour, WakeMinute;
+        std::vector<TShowing> Shown, Missed;
+    } cases[] = {
+        {0, 3, {{1, 1380, 1439}}, {}},
+        {3, 0, {}, {{1, 1380, 1439}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.WakeHour);
+        host.ShownReminders.clear();
+        host.MissedReminders.clear();
+        TReminderSchedule subject(clock, alerts, host);
+        clock.Set(2025, 3, 1, 23, 0, 0);
+        subject.Start();
+        clock.Set(2025, 3, 2, c.WakeHour, c.WakeMinute, 0);
+        subject.CheckReminders(ClockTimeNow(clock));
+        EXPECT_EQ(host.ShownReminders, c.Shown);
+        EXPECT_EQ(host.MissedReminders, c.Missed);
+        EXPECT_EQ(subject.NextMinute(), 23 * 60 + 58) << "the new day's";
+    }
 }
 
 TEST_F(ReminderScheduleTest, NothingBeforeTheStartAndAnEditedFileIsAskedAgain) {

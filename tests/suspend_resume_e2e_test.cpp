@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program while its wall clock jumps by hours, as it does to a program that runs across
 // a suspend and resume (or when the clock is set by hand), with real time going on unchanged:
-// the face follows at once, the alarm and the gong each sound once at most, the stopwatch and the
-// countdown measure only the time that really passed, and a file or a disc track that plays goes
-// on playing.
+// the face follows at once, the alarm sounds on resume only when it is a little late and is
+// otherwise listed as missed, the snooze rings it again, the gong sounds once at most, the
+// stopwatch and the countdown measure only the time that really passed, and a file or a disc
+// track that plays goes on playing. A stand-in logind on a private bus sends the suspend and the
+// resume and shows the inhibitor locks; a stand-in notification server shows the notices and
+// chooses their actions.
+#include "tests/private_bus.h"
 #include "tests/remote_play.h"
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -24,10 +29,25 @@ constexpr int kAlarmHertz = 600, kGongHertz = 900, kTimerHertz = 1200;
 // The clock buttons' "SET", on the bar under the display.
 constexpr QPoint kSet(81, 64);
 
+const QString kSleepLock = "Inhibit what=sleep who=Chronella why=Sets the wake-up time for the "
+                           "alarm and the countdown mode=delay";
+const QString kIdleLock =
+    "Inhibit what=idle who=Chronella why=An alarm or the countdown is sounding mode=block";
+const QString kNotify = "Notify app=Chronella replaces=0 icon=chronella ";
+
 class SuspendResume : public RemotePlay {
 protected:
     void BeforeRecording() override {
-        Tone("alarm.wav", kAlarmHertz, 0.5);
+        const QString address = bus.Start(dir.path());
+        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
+        for (auto [helper, program, argument] :
+             {std::tuple{&notices, FAKE_NOTIFICATION_SERVER, "plain"},
+              std::tuple{&logind, FAKE_LOGIND, "accept"}}) {
+            helper->start(program, {address, argument});
+            ASSERT_TRUE(helper->waitForReadyRead(10000)) << program << " did not start";
+            ASSERT_EQ(helper->readLine().trimmed(), "ready");
+        }
+        Tone("alarm.wav", kAlarmHertz, 30);
         Tone("gong.wav", kGongHertz, 0.5);
         Tone("timer.wav", kTimerHertz, 0.5);
         const auto wave = [&](const char* key, const char* file) {
@@ -38,6 +58,8 @@ protected:
                               wave("TimerWave", "timer.wav"));
         SetClock(10, 20, 0);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
+        environment.insert("DBUS_SYSTEM_BUS_ADDRESS", address);
         environment.insert("LD_PRELOAD", FAKETIME_LIBRARY);
         // The offset from real time is read from this file again at every reading of the clock.
         environment.insert("FAKETIME_TIMESTAMP_FILE", QString(Path("faketime").c_str()));
@@ -46,6 +68,41 @@ protected:
         environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
         environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
         chronella.setProcessEnvironment(environment);
+    }
+    void TearDown() override {
+        RemotePlay::TearDown();
+        for (QProcess* helper : {&notices, &logind}) {
+            helper->kill();
+            helper->waitForFinished();
+        }
+        bus.Stop();
+    }
+
+    // A helper's next line, within `seconds`; empty when none came.
+    static QString NextLine(QProcess& helper, int seconds = 10) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!helper.canReadLine() && waited.elapsed() < seconds * 1000)
+            helper.waitForReadyRead(100);
+        return QString::fromUtf8(helper.readLine().trimmed());
+    }
+    static void Tell(QProcess& helper, const char* line) {
+        helper.write(line);
+        helper.waitForBytesWritten();
+    }
+    // Arms the alarm with "SET" in the Alarm mode.
+    void ArmTheAlarm() {
+        Mouse(kSet, {"click", "1"});
+        ASSERT_TRUE(Eventually([&] { return Grab().pixel(95, 5) == qRgb(0, 0, 0); }))
+            << "the alarm symbol does not show";
+    }
+    // The computer sleeps while the wall clock moves to this time.
+    void SleepUntil(int hour, int minute) {
+        Tell(logind, "sleep\n");
+        ASSERT_EQ(NextLine(logind), "released sleep");
+        SetClock(hour, minute, 0);
+        Tell(logind, "resume\n");
+        ASSERT_EQ(NextLine(logind), kSleepLock) << "the lock is not taken again";
     }
 
     // Sets the program's wall clock to this time of today, local time; it runs on from there.
@@ -132,22 +189,50 @@ protected:
     }
 
     time_t offset = 0; // of the program's wall clock from real time, in seconds
+    PrivateBus bus;
+    QProcess notices, logind;
 };
 
-// The alarm's time lies in the hours jumped over: it goes off once. A jump over hours into a
-// lower minute gongs once, not once per hour jumped over. Set back over the alarm's time, the
-// clock passes it again without sounding it again.
-TEST_F(SuspendResume, TheAlarmAndTheGongSoundOnceAtMost) {
-    Mouse(kSet, {"click", "1"}); // arms the alarm
-    ASSERT_TRUE(Eventually([&] { return Grab().pixel(95, 5) == qRgb(0, 0, 0); }))
-        << "the alarm symbol does not show";
-    ASSERT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }));
-
-    SetClock(13, 40, 0);
+// Asleep over the alarm's time and woken three minutes after it: the alarm rings at the resume,
+// with its notice, and the computer is kept from an idle suspend while it sounds. Snooze in the
+// notice silences it, the display shows until when, and it rings again then.
+TEST_F(SuspendResume, ThreeMinutesLateTheAlarmRingsAndSnoozes) {
+    ASSERT_EQ(NextLine(logind), kSleepLock) << "no lock at start";
+    ASSERT_NO_FATAL_FAILURE(ArmTheAlarm());
+    ASSERT_NO_FATAL_FAILURE(SleepUntil(10, 33));
     EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
-    EXPECT_TRUE(Eventually([&] { return Bursts(kAlarmHertz) == 1; }, 10)) << "no alarm";
-    // A wave alert is not heard while another still plays.
-    ASSERT_TRUE(Eventually([&] { return SilentForASecond(); }, 10));
+    EXPECT_TRUE(Eventually([&] { return Hears(kAlarmHertz); }, 10)) << "no alarm";
+    EXPECT_EQ(NextLine(notices), kNotify + "summary=Alarm 10:30 body= actions=default,Show the "
+                                           "clock,snooze,Snooze,stop,Stop urgency=2 timeout=0");
+    EXPECT_EQ(NextLine(logind), kIdleLock);
+
+    Tell(notices, "invoke 1 snooze\n");
+    EXPECT_TRUE(Eventually([&] { return SilentForASecond(); }, 5)) << "the sound goes on";
+    EXPECT_EQ(NextLine(notices), kNotify + "summary=Alarm 10:30 snoozed until 10:38 body= "
+                                           "actions=default,Show the clock,stop,Stop urgency=1 "
+                                           "timeout=0");
+    EXPECT_EQ(NextLine(logind), "released idle");
+    EXPECT_TRUE(Eventually([&] {
+        const TPairs shown = Pairs();
+        return shown.First == 10 && shown.Second == 38;
+    })) << "the display does not show the snooze";
+
+    SetClock(10, 38, 20);
+    EXPECT_TRUE(Eventually([&] { return Bursts(kAlarmHertz) == 2; }, 10)) << "no second ring";
+    EXPECT_TRUE(NextLine(notices).startsWith(kNotify + "summary=Alarm 10:30 body="));
+}
+
+// Three hours asleep: the alarm does not sound, one notice says it was missed. A jump over hours
+// into a lower minute gongs once, not once per hour jumped over. Set back over the alarm's time,
+// the clock passes it again without sounding it that day.
+TEST_F(SuspendResume, ThreeHoursLateTheAlarmIsMissedAndTheGongSoundsOnce) {
+    ASSERT_EQ(NextLine(logind), kSleepLock);
+    ASSERT_NO_FATAL_FAILURE(ArmTheAlarm());
+    ASSERT_NO_FATAL_FAILURE(SleepUntil(13, 30));
+    EXPECT_EQ(NextLine(notices), kNotify + "summary=Missed while the computer was asleep "
+                                           "body=Alarm 10:30 actions=default,Show the clock "
+                                           "urgency=1 timeout=0");
+    EXPECT_TRUE(ShowsTheShiftedTime());
 
     SetClock(16, 10, 0);
     EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
@@ -157,8 +242,9 @@ TEST_F(SuspendResume, TheAlarmAndTheGongSoundOnceAtMost) {
     EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
     QThread::sleep(6); // past 10:30 again
     EXPECT_TRUE(ShowsTheShiftedTime());
-    EXPECT_EQ(Bursts(kAlarmHertz), 1);
+    EXPECT_EQ(Bursts(kAlarmHertz), 0);
     EXPECT_EQ(Bursts(kGongHertz), 1);
+    EXPECT_EQ(NextLine(notices, 1), "") << "another notice";
 }
 
 // Both started before a jump of thirteen hours, the countdown for five minutes: each shows the

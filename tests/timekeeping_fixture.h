@@ -6,6 +6,7 @@
 #include "tests/fake_alert_services.h"
 #include "tests/fake_clock.h"
 #include "tests/fake_desktop_notifier.h"
+#include "tests/fake_sleep_services.h"
 #include "timekeeping/alerts.h"
 #include "timekeeping/bleep_int.h"
 #include "timekeeping/timekeeping_host.h"
@@ -41,6 +42,9 @@ public:
     void ShowTimedReminders(const TLocalTime& day, int after, int upTo) override {
         ShownReminders.push_back({day.Day, after, upTo});
     }
+    void MissTimedReminders(const TLocalTime& day, int after, int upTo) override {
+        MissedReminders.push_back({day.Day, after, upTo});
+    }
 
     std::vector<bool> AlarmSymbols;
     std::vector<TShownTime> Shown;
@@ -53,6 +57,7 @@ public:
         friend bool operator==(const TShowing&, const TShowing&) = default;
     };
     std::vector<TShowing> ShownReminders;
+    std::vector<TShowing> MissedReminders;
 };
 
 class TimekeepingTest : public ::testing::Test {
@@ -66,6 +71,7 @@ protected:
     RecordingWavePlayer wave;
     CountingShutdown shutdown;
     RecordingNotifier notifier;
-    TAlerts alerts{wave, bleep, shutdown, notifier};
+    RecordingSleep sleep;
+    TAlerts alerts{wave, bleep, shutdown, notifier, sleep};
     RecordingTimekeepingHost host;
 };

@@ -11,6 +11,13 @@
 #include <ctime>
 #include <langinfo.h>
 
+namespace {
+
+constexpr std::int64_t kMinuteMs = 60'000;
+constexpr std::int64_t kDayMs = 24 * 60 * kMinuteMs;
+
+} // namespace
+
 void TAlarm::SetAlarmAlert(TAlertAction action, std::string waveFile) {
     AlarmAction_ = action;
     AlarmWaveFile_ = std::move(waveFile);
@@ -34,7 +41,58 @@ void TAlarm::AlarmReadClick() {
     } else if (AlarmState_ == asArmed) {
         AlarmState_ = asOff;
         host_.DrawAlarmSymbol(false);
+        EndSnooze();
     }
+}
+
+// Like the alarm, the snooze ends at a time of the wall clock.
+void TAlarm::AlarmSnooze() {
+    alerts_.StopSound();
+    const TLocalTime now = clock_.Now();
+    const std::int64_t end = ClockTimeMilliseconds(ClockTimeOf(now)) + SnoozeMinutes_ * kMinuteMs;
+    SnoozeUntil_ = ClockTimeOfSteady(end);
+    SnoozeDay_ = DayNumber(now) + std::int32_t(end / kDayMs);
+    alerts_.Notify({"Alarm " + HoursMinutesText(AlarmTime_) + " snoozed until " +
+                        HoursMinutesText(SnoozeUntil_),
+                    {},
+                    TDesktopNotice::Urgency::Normal,
+                    true,
+                    false,
+                    true});
+    host_.UpdateModeLabels();
+}
+
+void TAlarm::AlarmStop() {
+    alerts_.StopSound();
+    EndSnooze();
+}
+
+void TAlarm::EndSnooze() {
+    if (!SnoozeDay_)
+        return;
+    SnoozeDay_.reset();
+    host_.UpdateModeLabels();
+}
+
+void TAlarm::CheckSnooze(TClockTime now, std::int32_t today) {
+    if (!SnoozeDay_)
+        return;
+    const std::int64_t late = (today - *SnoozeDay_) * kDayMs + ClockTimeMilliseconds(now) -
+                              ClockTimeMilliseconds(SnoozeUntil_);
+    if (late < 0)
+        return;
+    EndSnooze();
+    if (late > alerts_.LateLimit())
+        alerts_.Missed("Alarm " + HoursMinutesText(AlarmTime_) + " snoozed until " +
+                       HoursMinutesText(SnoozeUntil_));
+    else
+        Ring();
+}
+
+void TAlarm::Ring() {
+    alerts_.AnnounceAlert("Alarm " + HoursMinutesText(AlarmTime_), AlarmAction_,
+                          TDesktopNotice::Urgency::Critical, true);
+    alerts_.PerformAlert(AlarmAction_, AlarmWaveFile_, 3);
 }
 
 // Closing the editor saves the time and always arms the alarm.
@@ -68,9 +126,10 @@ void TAlarm::DrawModeDisplay(TClockTime now) {
         host_.DrawSmallDisplay(AlarmTime_, now.Hundredth < 50 ? std::uint8_t(AlarmState_ - 1) : 11);
 }
 
+// A snooze pending shows when the alarm rings again.
 void TAlarm::DrawIdleDisplay() {
     if (AlarmState_ < 2)
-        host_.DrawSmallDisplay(AlarmTime_, 11);
+        host_.DrawSmallDisplay(SnoozeDay_ ? SnoozeUntil_ : AlarmTime_, 11);
 }
 
 // The alarm goes off when its time lies after the previous armed tick and no later than this
@@ -81,7 +140,8 @@ void TAlarm::DrawIdleDisplay() {
 // pause in the armed ticks it reaches back over the whole gap. The first armed tick has nothing
 // to reach back to: its interval is its own instant, or a first tick exactly on the alarm time
 // would miss it for the day. Whatever the clock does, the alarm goes off once a day, until it is
-// edited.
+// edited. Found later than the late limit (the computer slept through it), it is only listed as
+// missed.
 void TAlarm::CheckAlarm(TClockTime now, std::int32_t today) {
     if (AlarmState_ != asArmed)
         return;
@@ -99,9 +159,10 @@ void TAlarm::CheckAlarm(TClockTime now, std::int32_t today) {
     }
     if (due && AlarmRangDay_ != dueDay) {
         AlarmRangDay_ = dueDay;
-        alerts_.AnnounceAlert("Alarm " + HoursMinutesText(AlarmTime_), AlarmAction_,
-                              TDesktopNotice::Urgency::Critical);
-        alerts_.PerformAlert(AlarmAction_, AlarmWaveFile_, 3);
+        if (ClockTimeMilliseconds(ClockTimeSub(now, AlarmTime_)) > alerts_.LateLimit())
+            alerts_.Missed("Alarm " + HoursMinutesText(AlarmTime_));
+        else
+            Ring();
     }
     AlarmLastTime_ = now;
     AlarmLastDay_ = today;
@@ -124,6 +185,33 @@ void TAlarm::RunDueEvents() {
     EventsDone_ = true;
     if (host_.CallEventsRunner())
         IniWriteValue("Common", "EventDate", TodayShortDate(), "");
+}
+
+std::optional<TLocalTime> TAlarm::NextAlarm(const TLocalTime& now) const {
+    if (AlarmState_ != asArmed)
+        return std::nullopt;
+    TLocalTime next = now;
+    const TClockTime time = ClockTimeOf(now);
+    const bool rangToday = AlarmRangDay_ == DayNumber(now);
+    if (rangToday || ClockTimeLess(AlarmTime_, time))
+        ++next.Day; // ClockSource::EpochMilliseconds takes a day past the month's end
+    next.Hour = AlarmTime_.Hour;
+    next.Minute = AlarmTime_.Minute;
+    next.Second = 0;
+    next.Millisecond = 0;
+    return next;
+}
+
+std::optional<TLocalTime> TAlarm::SnoozeEnd(const TLocalTime& now) const {
+    if (!SnoozeDay_)
+        return std::nullopt;
+    TLocalTime end = now;
+    end.Day += *SnoozeDay_ - DayNumber(now);
+    end.Hour = SnoozeUntil_.Hour;
+    end.Minute = SnoozeUntil_.Minute;
+    end.Second = SnoozeUntil_.Second;
+    end.Millisecond = SnoozeUntil_.Hundredth * 10;
+    return end;
 }
 
 std::string TAlarm::TodayShortDate() const {

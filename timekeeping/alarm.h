@@ -3,6 +3,7 @@
 // sets off. The alarm does not draw; it tells its host what the face and the display show.
 #pragma once
 
+#include "platform/clock_source.h"
 #include "timekeeping/clock_time.h"
 #include "timekeeping/modes.h"
 
@@ -10,7 +11,6 @@
 #include <optional>
 #include <string>
 
-class ClockSource;
 class TAlerts;
 class TimekeepingHost;
 
@@ -35,6 +35,15 @@ public:
     // Whether the Alarm mode's display changes between seconds: the open editor blinks.
     bool MovesBetweenSeconds() const { return AlarmState_ >= asEditHourTens; }
 
+    // The tick: a snoozed alarm rings again when the snooze's end has come.
+    void CheckSnooze(TClockTime now, std::int32_t today);
+
+    // ---- The alarm's notice ----
+    // "Snooze": the sound stops and the alarm rings again after the snooze time.
+    void AlarmSnooze();
+    // "Stop": the sound stops, and a snooze pending is cancelled.
+    void AlarmStop();
+
     // ---- The Alarm mode's buttons ----
     void AlarmReadClick();   // arm or disarm; nothing while editing
     void AlarmSelectClick(); // open, step and close the editor
@@ -46,6 +55,8 @@ public:
     void SetAlarmAlert(TAlertAction action, std::string waveFile);
     // Never aaShutdown in practice; a shut-down gong is silent.
     void SetGongAlert(TAlertAction action, std::string waveFile);
+    // "SnoozeMinutes" of "System".
+    void SetSnoozeMinutes(std::uint16_t minutes) { SnoozeMinutes_ = minutes; }
     // "UseEvents", "EventDelay" (slow ticks) and "CheckOnce" of "System"; once on, CheckOnce
     // stays on.
     void SetEvents(bool enabled, std::uint16_t delay, bool checkOnce);
@@ -55,6 +66,14 @@ public:
     void SetShortDateFormat(std::string format) { ShortDateFormat_ = std::move(format); }
 
     // ---- Queries ----
+    // The local date and time of the next ring after `now` (its day may lie past the month's
+    // end), for the wake-up timer; nothing while the alarm is not armed.
+    std::optional<TLocalTime> NextAlarm(const TLocalTime& now) const;
+    // The local date and time at which a snoozed alarm rings again (its day may lie past the
+    // month's end); nothing without a snooze.
+    std::optional<TLocalTime> SnoozeEnd(const TLocalTime& now) const;
+    std::uint16_t SnoozeMinutes() const { return SnoozeMinutes_; }
+    bool Snoozed() const { return SnoozeDay_.has_value(); }
     std::uint8_t AlarmState() const { return AlarmState_; }
     TClockTime AlarmTime() const { return AlarmTime_; }
     TAlertAction AlarmAction() const { return AlarmAction_; }
@@ -72,6 +91,10 @@ public:
     static std::string LocaleShortDateFormat();
 
 private:
+    // The alarm's notice and its alert.
+    void Ring();
+    void EndSnooze();
+
     // Tests arrange states that would take many steps to reach (tests/timekeeping_peer.h).
     friend struct TimekeepingPeer;
 
@@ -90,11 +113,14 @@ private:
     // The day on which the alarm time last went off, so that an hour the clock goes through twice
     // (daylight saving ending, a clock set back) sounds it once; none again once it is edited.
     std::optional<std::int32_t> AlarmRangDay_;
-    std::uint8_t GongLastMinute_ = 0; // the minutes of the previous tick
-    bool EventsEnabled_ = false;      // "UseEvents" of "System"
-    bool EventsDone_ = false;         // the events runner has run, or need not run today
-    bool CheckOnce_ = false;          // "CheckOnce" of "System": one events run a day at most
-    std::uint16_t EventDelay_ = 10;   // "EventDelay" of "System", in slow ticks
+    std::uint16_t SnoozeMinutes_ = 5;       // "SnoozeMinutes" of "System"
+    std::optional<std::int32_t> SnoozeDay_; // the day the snooze ends; none without one
+    TClockTime SnoozeUntil_;                // and its time
+    std::uint8_t GongLastMinute_ = 0;       // the minutes of the previous tick
+    bool EventsEnabled_ = false;            // "UseEvents" of "System"
+    bool EventsDone_ = false;               // the events runner has run, or need not run today
+    bool CheckOnce_ = false;                // "CheckOnce" of "System": one events run a day at most
+    std::uint16_t EventDelay_ = 10;         // "EventDelay" of "System", in slow ticks
     std::uint16_t EventDelayCount_ = 0;
     std::string ShortDateFormat_ = LocaleShortDateFormat();
 };

@@ -3,7 +3,10 @@
 
 #include "audio/wave_player.h"
 #include "platform/system_shutdown.h"
+#include "platform/system_sleep.h"
 #include "timekeeping/bleep_int.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,9 @@ void TAlerts::PerformAlert(TAlertAction action, const std::string& waveFile, std
     switch (action) {
     case aaWave:
         PlayWaveAlert(wave_, waveFile);
+        if (!keepingAwake_)
+            sleep_.KeepAwake(true);
+        keepingAwake_ = true;
         break;
     case aaSpeaker:
         bleep_.BeepPattern(pattern);
@@ -39,12 +45,44 @@ void TAlerts::PerformAlert(TAlertAction action, const std::string& waveFile, std
     }
 }
 
-void TAlerts::AnnounceAlert(std::string summary, TAlertAction action,
-                            TDesktopNotice::Urgency level) {
-    TDesktopNotice notice{std::move(summary), {}, level, action == aaWave};
+void TAlerts::AnnounceAlert(std::string summary, TAlertAction action, TDesktopNotice::Urgency level,
+                            bool alarm) {
+    TDesktopNotice notice{
+        std::move(summary), {}, level, action == aaWave, alarm && action != aaShutdown, alarm};
     if (action == aaShutdown)
         notice.Body = "The computer is being switched off.";
     Notify(notice);
+}
+
+std::int64_t TAlerts::LateLimit() const {
+    constexpr std::int64_t kMinute = 60'000;
+    return std::max(kMinute - 1, missedAlertMinutes_ * kMinute);
+}
+
+void TAlerts::Missed(std::string_view what) {
+    if (!missed_.empty())
+        missed_ += ", ";
+    missed_ += what;
+}
+
+void TAlerts::NotifyMissed() {
+    if (missed_.empty())
+        return;
+    Notify(
+        {"Missed while the computer was asleep", missed_, TDesktopNotice::Urgency::Normal, false});
+    missed_.clear();
+}
+
+void TAlerts::FollowSound() {
+    if (keepingAwake_ && !wave_.IsPlaying()) {
+        keepingAwake_ = false;
+        sleep_.KeepAwake(false);
+    }
+}
+
+void TAlerts::StopSound() {
+    wave_.Stop();
+    FollowSound();
 }
 
 void TAlerts::Notify(const TDesktopNotice& notice) {

@@ -47,6 +47,11 @@ TClockTime ClockTimeOfSteady(std::int64_t milliseconds) {
             std::uint16_t(ms / 1000 % 60), std::uint16_t(ms % 1000 / 10)};
 }
 
+std::int64_t ClockTimeMilliseconds(TClockTime time) {
+    return ((time.Hour * 60 + time.Minute) * 60 + time.Second) * std::int64_t(1000) +
+           time.Hundredth * 10;
+}
+
 // Days since 1 January 1970 of the proleptic Gregorian calendar.
 std::int32_t DayNumber(const TLocalTime& local) {
     const std::chrono::year_month_day date{std::chrono::year(local.Year),

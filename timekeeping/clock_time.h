@@ -27,6 +27,8 @@ TClockTime ClockTimeNow(const ClockSource& clock);
 TClockTime ClockTimeSteady(const ClockSource& clock);
 // The same of a reading already taken (ClockSource::SteadyMilliseconds).
 TClockTime ClockTimeOfSteady(std::int64_t milliseconds);
+// Milliseconds since midnight, or of a duration.
+std::int64_t ClockTimeMilliseconds(TClockTime time);
 // The day of a reading of the wall clock as a number: consecutive days, consecutive numbers.
 std::int32_t DayNumber(const TLocalTime& local);
 // Both take their operands by value, so the result may be stored into either of them.

@@ -68,20 +68,41 @@ void TCountdown::TimerDownClick() {
 }
 
 // A reloading countdown starts its next period where the last one ended, not at the tick that
-// noticed the end, so the periods do not drift. A countdown of zero length has no period to
-// start again: reloaded, it would run out and alert on every tick, so it runs out once.
+// noticed the end, so the periods do not drift; periods that ended while the computer slept are
+// passed over, only the last end counts. A countdown of zero length has no period to start
+// again: reloaded, it would run out and alert on every tick, so it runs out once. An end found
+// later than the late limit is only listed as missed, with the time it came.
 void TCountdown::CheckTimerExpiry(TClockTime now) {
     if (TimerState_ != tsRunning)
         return;
-    if (!ClockTimeLess(TimerSet_, ClockTimeSub(now, TimerStart_)))
+    const TClockTime elapsed = ClockTimeSub(now, TimerStart_);
+    if (!ClockTimeLess(TimerSet_, elapsed))
         return;
-    if (TimerReload_ && TimerSet_ != TClockTime{})
-        TimerStart_ = ClockTimeAdd(TimerStart_, TimerSet_);
-    else
+    std::int64_t late = ClockTimeMilliseconds(ClockTimeSub(elapsed, TimerSet_));
+    if (TimerReload_ && TimerSet_ != TClockTime{}) {
+        const std::int64_t period = ClockTimeMilliseconds(TimerSet_);
+        const std::int64_t passedOver = late / period;
+        late -= passedOver * period;
+        TimerStart_ = ClockTimeAdd(TimerStart_, ClockTimeOfSteady((passedOver + 1) * period));
+    } else {
         TimerState_ = tsRunOut;
-    alerts_.AnnounceAlert("Countdown " + DurationText(TimerSet_) + " ended", TimerAction_,
-                          TDesktopNotice::Urgency::Normal);
+    }
+    const std::string name = "Countdown " + DurationText(TimerSet_) + " ended";
+    if (late > alerts_.LateLimit()) {
+        const TClockTime ended = ClockTimeSub(ClockTimeNow(clock_), ClockTimeOfSteady(late));
+        alerts_.Missed(name + " at " + HoursMinutesText(ended));
+        return;
+    }
+    alerts_.AnnounceAlert(name, TimerAction_, TDesktopNotice::Urgency::Normal);
     alerts_.PerformAlert(TimerAction_, TimerWaveFile_, 1);
+}
+
+std::optional<std::int64_t> TCountdown::TimerEnd(std::int64_t steadyNow) const {
+    if (TimerState_ != tsRunning)
+        return std::nullopt;
+    const TClockTime elapsed = ClockTimeSub(ClockTimeOfSteady(steadyNow), TimerStart_);
+    // The period is over once more than its length has passed: a hundredth more.
+    return steadyNow + ClockTimeMilliseconds(TimerSet_) - ClockTimeMilliseconds(elapsed) + 10;
 }
 
 // The open editor blinks its selected digit blank in the second half of each second.

@@ -9,6 +9,7 @@
 #include "timekeeping/modes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class ClockSource;
@@ -47,6 +48,9 @@ public:
     void SetTimerAlert(TAlertAction action, std::string waveFile);
     void SetTimerReload() { TimerReload_ = true; }
 
+    // The first steady-clock reading at which the tick finds the running period over, for the
+    // wake-up timer; nothing while the countdown does not run.
+    std::optional<std::int64_t> TimerEnd(std::int64_t steadyNow) const;
     std::uint8_t TimerState() const { return TimerState_; }
     TClockTime TimerSet() const { return TimerSet_; }
     TClockTime TimerStart() const { return TimerStart_; }

@@ -2,17 +2,22 @@
 // The reminders that have a time of day: the events runner shows each when its minute comes,
 // once a day. The schedule keeps only the minute of the next one and how far the day has been
 // shown; the runner reads the reminders file, so a tick that shows nothing costs two compares.
+// Reminders found later than the alerts' late limit (the computer slept through them) are only
+// listed as missed.
 #pragma once
 
 #include "platform/clock_source.h"
 #include "timekeeping/clock_time.h"
 
+#include <cstdint>
+
+class TAlerts;
 class TimekeepingHost;
 
 class TReminderSchedule {
 public:
-    TReminderSchedule(const ClockSource& clock, TimekeepingHost& host)
-        : clock_(clock), host_(host) {}
+    TReminderSchedule(const ClockSource& clock, const TAlerts& alerts, TimekeepingHost& host)
+        : clock_(clock), alerts_(alerts), host_(host) {}
     TReminderSchedule(const TReminderSchedule&) = delete;
     TReminderSchedule& operator=(const TReminderSchedule&) = delete;
 
@@ -31,8 +36,10 @@ public:
 
 private:
     void Catch(const TLocalTime& today);
+    void Deliver(int after, int upTo, std::int64_t now);
 
     const ClockSource& clock_;
+    const TAlerts& alerts_;
     TimekeepingHost& host_;
     bool started_ = false;
     TLocalTime day_{};   // the day being shown

@@ -25,6 +25,8 @@ public:
     // Has the events runner show the reminders of `day` with a time after the minute `after`
     // and up to the minute `upTo`, and the desktop's notices for them.
     virtual void ShowTimedReminders(const TLocalTime& day, int after, int upTo) = 0;
+    // The same reminders came too late to be shown: lists them with the missed alerts.
+    virtual void MissTimedReminders(const TLocalTime& day, int after, int upTo) = 0;
 
 protected:
     ~TimekeepingHost() = default;

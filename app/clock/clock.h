@@ -16,6 +16,7 @@
 #include "platform/mouse.h"
 #include "platform/popup_menu.h"
 #include "platform/ui_timer.h"
+#include "platform/wake_up_timer.h"
 #include "players/cd_player.h"
 #include "players/cd_player_host.h"
 #include "players/media_player_host.h"
@@ -48,6 +49,7 @@ class DesktopNotifier;
 class MediaSystem;
 class Mixer;
 class SystemShutdown;
+class SystemSleep;
 class WavePlayer;
 class WindowHost;
 
@@ -68,6 +70,8 @@ struct TClockServices {
     MediaSystem& Media;
     UiTimerFactory MakeTimer; // timers on the window's event loop
     DesktopNotifier& Notifier;
+    WakeUpTimerFactory MakeWakeUpTimer; // timers that wake a suspended computer
+    SystemSleep& Sleep;
 };
 
 // What a tick leaves for the window to do.
@@ -148,6 +152,7 @@ public:
     // The events runner's reminders that have a time; the desktop's notices for them.
     std::optional<int> NextTimedReminder(const TLocalTime& day, int after) override;
     void ShowTimedReminders(const TLocalTime& day, int after, int upTo) override;
+    void MissTimedReminders(const TLocalTime& day, int after, int upTo) override;
 
     // ---- settings.cpp ----
     void LoadSettings();
@@ -159,6 +164,18 @@ public:
     // its blinking split, a countdown under an hour, a blinking editor, or a countdown that ends
     // before the next second. The tick then runs at the steps of "TaskSpeed" as well.
     bool SomethingMoves() const;
+
+    // ---- sleep_and_wake.cpp: the alerts across a suspend ----
+    // A wake-up timer fired, or the wall clock was set while one waited; the computer resumed:
+    // what fell due is handled at once, the face shows the time, and the timers are set again.
+    void WakeUpTimerFired();
+    void AfterResume();
+    // The computer is about to suspend; the time zone changed: the timers are set again.
+    void BeforeSleep();
+    void TimeZoneChanged();
+    // The alarm's notice: "Snooze", and "Stop" on the alarm's notice or another alert's.
+    void NoticeSnooze();
+    void NoticeStop(bool ofAlarm);
 
     // ---- mode_switching.cpp: the clock modes of the mode menu ----
     void Alarm1Click();
@@ -247,6 +264,10 @@ private:
     void SlowTick();
     // `now` from the wall clock, `steady` from the steady clock (ClockTimeSteady).
     void DrawModeDisplay(TClockTime now, TClockTime steady);
+    // sleep_and_wake.cpp: each wake-up timer set to what is due next, or cancelled; made anew,
+    // waking the computer or not, when "WakeComputer" changes.
+    void SetWakeUpTimers();
+    void MakeWakeUpTimers(bool wake);
     // mode_switching.cpp
     void CheckModeMenuItem(std::uint8_t mode);
     void SwitchToClockMode(TClockMode mode);
@@ -303,11 +324,15 @@ private:
     TSecondaryDisplay secondary_{Colors_};
     TButtonBar bar_{Colors_, ButtonSet_, *this};
     TVolumeBar volume_{Colors_, services_.AudioMixer, services_.Host};
-    TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown, services_.Notifier};
+    TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown, services_.Notifier,
+                    services_.Sleep};
     TAlarm alarm_{services_.Clock, alerts_, *this};
     TStopwatch stopwatch_{services_.Clock, *this};
     TCountdown countdown_{services_.Clock, alerts_, *this};
-    TReminderSchedule reminders_{services_.Clock, *this};
+    TReminderSchedule reminders_{services_.Clock, alerts_, *this};
+    // The alarm's, the snooze's and the countdown's; none before the settings are loaded.
+    std::unique_ptr<WakeUpTimer> alarmWakeUp_, snoozeWakeUp_, countdownWakeUp_;
+    bool wakeComputer_ = true; // "WakeComputer" of "System"
     // Windows of reminders shown at their time, each opened by a timer of its own so that one
     // open window does not hold back the next.
     struct TReminderWindow {

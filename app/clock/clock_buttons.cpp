@@ -24,6 +24,7 @@ void TClock::selectbuttonClick() {
         stopwatch_.StopwatchSelectClick();
     else if (CurrentMode_ == cmTimer)
         countdown_.TimerSelectClick();
+    SetWakeUpTimers();
 }
 
 void TClock::readbuttonClick() {
@@ -33,4 +34,5 @@ void TClock::readbuttonClick() {
         stopwatch_.StopwatchReadClick();
     else if (CurrentMode_ == cmTimer)
         countdown_.TimerReadClick();
+    SetWakeUpTimers();
 }

@@ -116,6 +116,13 @@ void TClock::ShowTimedReminders(const TLocalTime& day, int after, int upTo) {
     window.Opener->SetEnabled(true);
 }
 
+void TClock::MissTimedReminders(const TLocalTime& day, int after, int upTo) {
+    const ReminderShown missed = [](void* context, const char* time, const char* text) {
+        static_cast<TClock*>(context)->alerts_.Missed(std::string("Reminder ") + time + " " + text);
+    };
+    RunTimedReminders(day, after, upTo, missed, false);
+}
+
 bool TClock::RunTimedReminders(const TLocalTime& day, int after, int upTo,
                                void (*shown)(void*, const char*, const char*), bool showWindow) {
     const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");

@@ -59,7 +59,7 @@ void TClock::UpdateModeLabels() {
 
     switch (CurrentMode_) {
     case cmAlarm:
-        modeLabel.SetCaption("ALARM");
+        modeLabel.SetCaption(alarm_.Snoozed() ? "SNOOZE" : "ALARM");
         showBackgroundPlayback();
         alarm_.DrawIdleDisplay();
         break;

@@ -76,6 +76,11 @@ void TClock::LoadSettings() {
     if (settings.UseEvents && settings.CheckOnce && settings.EventDate == alarm_.TodayShortDate())
         alarm_.MarkEventsDone();
     alerts_.SetNotifications(settings.Notifications);
+    alerts_.SetMissedAlertMinutes(settings.MissedAlertMinutes);
+    alarm_.SetSnoozeMinutes(settings.SnoozeMinutes);
+    if (!alarmWakeUp_ || settings.WakeComputer != wakeComputer_)
+        MakeWakeUpTimers(settings.WakeComputer);
+    SetWakeUpTimers();
 
     secondary_.ModeLabel().SetColor(Colors_.Background);
     secondary_.TrackLabel().SetColor(Colors_.Background);

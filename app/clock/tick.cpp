@@ -43,10 +43,13 @@ TTickResult TClock::Timer1Timer() {
     }
 
     countdown_.CheckTimerExpiry(steady);
-    alarm_.CheckAlarm(now, DayNumber(local));
+    const std::int32_t today = DayNumber(local);
+    alarm_.CheckAlarm(now, today);
+    alarm_.CheckSnooze(now, today);
     alarm_.CheckGong(now);
     if (alarm_.EventsEnabled())
         reminders_.CheckReminders(now);
+    alerts_.NotifyMissed();
 
     bar_.EndHighlightAfterTimeOut(now.Second);
 
@@ -94,6 +97,7 @@ void TClock::DrawModeDisplay(TClockTime now, TClockTime steady) {
 
 void TClock::SlowTick() {
     services_.AudioMixer.Reconnect();
+    alerts_.FollowSound();
     if (alarm_.EventsEnabled() && !alarm_.EventsDone())
         alarm_.RunDueEvents();
     // Done at load ("CheckOnce" and a run earlier today): no start run, but the reminders with a

@@ -19,6 +19,7 @@
 #include "platform/file_forwarding.h"
 #include "platform/settings_folder.h"
 #include "platform/system_shutdown.h"
+#include "platform/system_sleep.h"
 #include "platform/tick_counter.h"
 #include "platform/time_zone_watcher.h"
 #include "platform/wall_clock_watcher.h"
@@ -117,6 +118,7 @@ int main(int argc, char* argv[]) {
     // The desktop finds the launcher, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName("chronella");
     QApplication::setWindowIcon(ProgramIcon());
+    ClockWindow* clockWindow = nullptr;
 
     if (options.CdImage)
         if (const std::string problem = SetCdImage(options.CdImage); !problem.empty())
@@ -129,22 +131,43 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<SystemShutdown> shutdown = OpenLogindShutdown();
     AlsaMixer mixer;
 
-    // A notice's "Stop" silences the alert sound; clicking a notice brings the window up as the
-    // tray icon does.
-    ClockWindow* clockWindow = nullptr;
-    const std::unique_ptr<DesktopNotifier> notifier =
-        OpenDesktopNotifier({[&wave] { wave->Stop(); },
-                             [&clockWindow] {
-                                 if (clockWindow)
-                                     clockWindow->Clock().TrayIcon1Click();
-                             }});
-    ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia(), *notifier);
+    // A notice's "Stop" silences the alert sound (and ends the alarm's snooze), "Snooze" snoozes
+    // the alarm; clicking a notice brings the window up as the tray icon does.
+    const std::unique_ptr<DesktopNotifier> notifier = OpenDesktopNotifier(
+        {[&clockWindow](bool ofAlarm) {
+             if (clockWindow)
+                 clockWindow->Run([ofAlarm](TClock& clock) { clock.NoticeStop(ofAlarm); });
+         },
+         [&clockWindow] {
+             if (clockWindow)
+                 clockWindow->Run([](TClock& clock) { clock.NoticeSnooze(); });
+         },
+         [&clockWindow] {
+             if (clockWindow)
+                 clockWindow->Clock().TrayIcon1Click();
+         }});
+    // Without a system bus or logind the clock is simply not told of a suspend; a resume does a
+    // tick's work at once.
+    const auto asTick = [&clockWindow](void (TClock::*handler)()) {
+        return [&clockWindow, handler] {
+            if (clockWindow)
+                clockWindow->RunAsTick([handler](TClock& clock) { (clock.*handler)(); });
+        };
+    };
+    const std::unique_ptr<SystemSleep> sleep =
+        OpenLogindSleep({asTick(&TClock::BeforeSleep), asTick(&TClock::AfterResume)});
+    ClockWindow window(SystemClock(), bleep, *wave, *shutdown, mixer, SystemMedia(), *notifier,
+                       *sleep);
     clockWindow = &window;
     if (options.Screenshot)
         return Screenshot(window, options.Screenshot);
     // The face, the alarm and the gong follow a new time zone and a wall clock set or moved on by
     // a resume at once, without waiting for the next second.
-    const TimeZoneWatcher timeZone([&window] { window.TickAtOnce("zone changed"); });
+    // The alarm's wake-up time moves with the zone.
+    const TimeZoneWatcher timeZone([&window] {
+        window.Run([](TClock& clock) { clock.TimeZoneChanged(); });
+        window.TickAtOnce("zone changed");
+    });
     const WallClockWatcher wallClock([&window] { window.TickAtOnce("clock set"); });
     // A second clock started on purpose leaves the remote control to the first.
     std::unique_ptr<ControlServer> control;

@@ -57,10 +57,16 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton button) {
 
 ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                          SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media,
-                         DesktopNotifier& notifier)
+                         DesktopNotifier& notifier, SystemSleep& sleep)
     : placedByCompositor_(QGuiApplication::platformName().startsWith("wayland")),
       clockSource_(clock),
-      clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer, notifier}),
+      clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer, notifier,
+              [this](WakeUpTimer::TClockKind kind, bool wake, std::function<void()> fired) {
+                  return OpenWakeUpTimer(kind, wake, [this, fired = std::move(fired)] {
+                      RunAsTick([&fired](TClock&) { fired(); });
+                  });
+              },
+              sleep}),
       panel_(kWindowWidth, kWindowHeight, QImage::Format_RGB32) {
     // Where each of the clock's surfaces lies in the panel.
     const QPoint origins[] = {
@@ -198,6 +204,13 @@ void ClockWindow::BringUp() {
 
 void ClockWindow::Run(const std::function<void(TClock&)>& handler) {
     handler(clock_);
+    Present();
+}
+
+void ClockWindow::RunAsTick(const std::function<void(TClock&)>& handler) {
+    ticking_ = true;
+    handler(clock_);
+    ticking_ = false;
     Present();
 }
 

@@ -26,7 +26,7 @@ public:
     // The window itself is the clock's host; the other services come from main.
     ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& wave,
                 SystemShutdown& shutdown, Mixer& mixer, MediaSystem& media,
-                DesktopNotifier& notifier);
+                DesktopNotifier& notifier, SystemSleep& sleep);
     ~ClockWindow() override;
     // Picks how the window's pixels reach the screen; call before the application is created.
     static void ChoosePresentPath();
@@ -51,6 +51,9 @@ public:
     // The time changed under the clock (the wall clock set, a resume, a new time zone): the
     // tick runs now rather than at its time, and its log says why.
     void TickAtOnce(const char* why);
+    // The same for a handler that does a tick's work out of turn (a wake-up timer, a resume): a
+    // message box it raises waits until it is over, as one raised by the tick does.
+    void RunAsTick(const std::function<void(TClock&)>& handler);
 
     // WindowHost
     void Terminate(int exitCode) override;
