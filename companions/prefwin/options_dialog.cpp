@@ -4,6 +4,7 @@
 #include "audio/wave_player.h"
 #include "companions/common/dialog_fit.h"
 #include "companions/prefwin/face_preview.h"
+#include "platform/wake_up_timer.h"
 #include "timekeeping/tick_schedule.h"
 
 #include <algorithm>
@@ -233,8 +234,52 @@ QWidget* OptionsDialog::AlertsPage() {
     layout->addWidget(Group(tr("Alarm"), alarm));
     layout->addWidget(Group(tr("Hourly gong"), gong));
     layout->addWidget(Group(tr("Countdown"), timer));
+    layout->addWidget(Group(tr("While the computer sleeps"), SleepForm()));
     layout->addStretch();
     return Page(layout);
+}
+
+// Whether the computer will really be woken is said beside the choice, with the reason when not.
+QFormLayout* OptionsDialog::SleepForm() {
+    auto* form = new QFormLayout;
+    QCheckBox* wake =
+        Switch("System", "WakeComputer", tr("Wa&ke the computer for the alarm and the countdown"));
+    form->addRow(wake);
+    auto* status = new QLabel;
+    status->setWordWrap(true);
+    const TWakeUpSupport support = WakeUpSupport();
+    const auto sayWhether = [=] {
+        if (!wake->isChecked())
+            status->setText(tr("The computer is not woken: an alert comes when it is next awake."));
+        else if (support.Wakes)
+            status->setText(tr("The computer will be woken for them."));
+        else
+            status->setText(tr("The computer will not be woken. %1 An alert still comes at its "
+                               "time while the computer is awake.")
+                                .arg(QString::fromStdString(support.Reason)));
+    };
+    sayWhether();
+    connect(wake, &QCheckBox::toggled, this, sayWhether);
+    form->addRow(status);
+    const auto minutes = [](QSpinBox* spin, QLabel* after) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(spin);
+        row->addWidget(after);
+        row->addStretch();
+        return Page(row);
+    };
+    AddRow(form, tr("Snoo&ze for"),
+           minutes(Number("System", "SnoozeMinutes", 1, 1440), new QLabel(tr("minutes"))));
+    QSpinBox* late = Number("System", "MissedAlertMinutes", 0, 1440);
+    late->setSpecialValueText(tr("none"));
+    late->setToolTip(tr("An alarm, countdown end or reminder that came while the computer slept "
+                        "sounds when the computer wakes only this late at most; older ones are "
+                        "listed in one notice. 0: none sounds late."));
+    auto* lateUnit = new QLabel(tr("&minutes late"));
+    lateUnit->setBuddy(late);
+    AddRow(form, tr("Sound alerts up to"), minutes(late, lateUnit));
+    return form;
 }
 
 QWidget* OptionsDialog::PlayersPage() {

@@ -15,6 +15,7 @@
 class FacePreview;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QSpinBox;
 class QWidget;
 class WavePlayer;
@@ -42,6 +43,7 @@ private:
     QWidget* ColourButton(const char* key);
     QWidget* TimeRow(const char* key);
     QWidget* SoundRow(const char* key);
+    QFormLayout* SleepForm();
 
     OptionsModel& model_;
     FacePreview* preview_ = nullptr;
