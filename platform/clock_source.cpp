@@ -21,19 +21,24 @@ public:
         return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
     }
     std::int64_t EpochMilliseconds(const TLocalTime& local) const override {
-        tm fields{};
-        fields.tm_year = local.Year - 1900;
-        fields.tm_mon = local.Month - 1;
-        fields.tm_mday = local.Day;
-        fields.tm_hour = local.Hour;
-        fields.tm_min = local.Minute;
-        fields.tm_sec = local.Second;
-        fields.tm_isdst = -1;
+        tm fields = BrokenDownTime(local);
+        fields.tm_isdst = -1; // summer time or not, as the zone has it on that day
         return std::int64_t(mktime(&fields)) * 1000 + local.Millisecond;
     }
 };
 
 } // namespace
+
+tm BrokenDownTime(const TLocalTime& local) {
+    tm fields{};
+    fields.tm_year = local.Year - 1900;
+    fields.tm_mon = local.Month - 1;
+    fields.tm_mday = local.Day;
+    fields.tm_hour = local.Hour;
+    fields.tm_min = local.Minute;
+    fields.tm_sec = local.Second;
+    return fields;
+}
 
 const ClockSource& SystemClock() {
     static const SystemClockSource clock;

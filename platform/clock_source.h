@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 struct TLocalTime {
     int Year;
@@ -29,6 +30,9 @@ public:
     // time that a change to summer time skips is taken forward by the change.
     virtual std::int64_t EpochMilliseconds(const TLocalTime& local) const = 0;
 };
+
+// The C library's broken-down time of a reading (tm_wday, tm_yday and tm_isdst left 0).
+tm BrokenDownTime(const TLocalTime& local);
 
 // The system's local time (clock_gettime and localtime_r) and its boot-time clock.
 const ClockSource& SystemClock();

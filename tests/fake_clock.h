@@ -44,16 +44,9 @@ public:
     std::int64_t SteadyMilliseconds() const override { return steadyMs_; }
     // The wall clock's zone is UTC.
     std::int64_t EpochMilliseconds(const TLocalTime& local) const override {
-        tm t{};
-        t.tm_year = local.Year - 1900;
-        t.tm_mon = local.Month - 1;
-        t.tm_mday = local.Day;
-        t.tm_hour = local.Hour;
-        t.tm_min = local.Minute;
-        t.tm_sec = local.Second;
+        tm t = BrokenDownTime(local);
         return std::int64_t(timegm(&t)) * 1000 + local.Millisecond;
     }
-    std::int64_t WallMilliseconds() const { return (long long)seconds_ * 1000 + ms_; }
 
 private:
     time_t seconds_ = 0;
