@@ -53,6 +53,21 @@ TEST_F(DaySimulationTest, ATimedReminderIsANoticeAtItsTime) {
     EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 600 notices\n");
 }
 
+// Asleep from before 10:00 until noon: the reminder is named in the notice of what was missed,
+// and neither shown nor sounded.
+TEST_F(DaySimulationTest, AReminderSleptThroughIsListedAsMissed) {
+    clock.Set(2025, 3, 1, 9, 59, 0);
+    Tick(96); // the start run
+    clock.Set(2025, 3, 1, 12, 0, 0);
+    Tick();
+    ASSERT_EQ(notifier.Notices.size(), 1u);
+    EXPECT_EQ(notifier.Notices[0].Summary, "Missed while the computer was asleep");
+    EXPECT_EQ(notifier.Notices[0].Body, "Reminder 10:00 Team meeting");
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 710 notices\n");
+    Tick(400);
+    EXPECT_EQ(notifier.Notices.size(), 1u);
+}
+
 TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     clock.Set(2025, 3, 1, 9, 5, 0);
     app.Alarm().SetAlarmTime({7, 30, 0, 0});
