@@ -119,6 +119,7 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              m.SetNumber("System", "EventDelay", 40000);
              m.SetSwitch("System", "CheckOnce", true);
              m.SetSwitch("System", "UseEvents", true);
+             m.SetNumber("System", "SnoozeMinutes", 9);
              m.SetNumber("Common", "Alarm", 7);
              m.SetSecondNumber("Common", "Alarm", 5);
              m.SetNumber("Common", "Timer", 1);
@@ -129,6 +130,7 @@ TEST_F(OptionsModelTest, EveryKeyReadsBackInTheClockAsSet) {
              EXPECT_EQ(c.Alarm().EventDelay(), 40000);
              EXPECT_TRUE(c.Alarm().CheckOnce());
              EXPECT_TRUE(c.Alarm().EventsEnabled());
+             EXPECT_EQ(c.Alarm().SnoozeMinutes(), 9);
              EXPECT_TRUE(ModeMenuItem(c, "Edit Events").Enabled);
              EXPECT_EQ(c.Alarm().AlarmTime(), (TClockTime{7, 5, 0, 0}));
              EXPECT_EQ(c.Countdown().TimerSet(), (TClockTime{1, 30, 0, 0}));
