@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -41,8 +42,13 @@ public:
         notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { OnReadable(); });
     }
+    // The timer may go while its own handler runs (new settings applied from a nested event
+    // loop): the notifier is let go on the event loop, after its signal.
     ~TimerFdWakeUpTimer() override {
-        notifier_.reset();
+        if (notifier_) {
+            notifier_->setEnabled(false);
+            notifier_.release()->deleteLater();
+        }
         if (fd_ >= 0)
             close(fd_);
     }
@@ -96,7 +102,13 @@ TWakeUpSupport WakeUpSupport() {
     const int fd = timerfd_create(CLOCK_REALTIME_ALARM, TFD_CLOEXEC);
     if (fd >= 0) {
         close(fd);
-        return {true, {}};
+        // The kernel wakes the computer through a hardware clock that can raise a wake-up alarm;
+        // virtual machines often have none.
+        std::error_code error;
+        for (const auto& rtc : std::filesystem::directory_iterator("/sys/class/rtc", error))
+            if (std::filesystem::exists(rtc.path() / "wakealarm", error))
+                return {true, {}};
+        return {false, "This computer has no hardware clock that can wake it."};
     }
     if (errno == EPERM)
         return {false, "The system does not let Chronella wake the computer (it lacks the "

@@ -136,7 +136,8 @@ TEST(WakeUpTimer, FiresOnTheEventLoopAtItsMomentAtOnceForOnePastAndNotWhenCancel
 TEST(WakeUpTimer, WithoutThePermissionToWakeTheTimersStillFire) {
     App();
     ASSERT_EQ(geteuid(), 0u) << "the test drops a capability it must have";
-    ASSERT_TRUE(WakeUpSupport().Wakes);
+    const TWakeUpSupport support = WakeUpSupport(); // with it: only a hardware clock may lack
+    EXPECT_EQ(support.Wakes, support.Reason.empty()) << support.Reason;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -147,8 +148,8 @@ TEST(WakeUpTimer, WithoutThePermissionToWakeTheTimersStillFire) {
         data[CAP_TO_INDEX(CAP_WAKE_ALARM)].permitted &= ~CAP_TO_MASK(CAP_WAKE_ALARM);
         if (syscall(SYS_capset, &header, data) != 0)
             _exit(10);
-        const TWakeUpSupport support = WakeUpSupport();
-        if (support.Wakes || support.Reason.find("CAP_WAKE_ALARM") == std::string::npos)
+        const TWakeUpSupport without = WakeUpSupport();
+        if (without.Wakes || without.Reason.find("CAP_WAKE_ALARM") == std::string::npos)
             _exit(11);
         const std::unique_ptr<WakeUpTimer> timer = OpenWakeUpTimer(Kind::Wall, true, [] {});
         timer->SetAt(Now(Kind::Wall) + 600'000);
