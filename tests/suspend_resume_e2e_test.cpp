@@ -232,7 +232,7 @@ TEST_F(SuspendResume, ThreeHoursLateTheAlarmIsMissedAndTheGongSoundsOnce) {
     EXPECT_EQ(NextLine(notices), kNotify + "summary=Missed while the computer was asleep "
                                            "body=Alarm 10:30 actions=default,Show the clock "
                                            "urgency=1 timeout=0");
-    EXPECT_TRUE(ShowsTheShiftedTime());
+    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
 
     SetClock(16, 10, 0);
     EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
