@@ -95,6 +95,9 @@ protected:
         Mouse(kSet, {"click", "1"});
         ASSERT_TRUE(Eventually([&] { return Grab().pixel(95, 5) == qRgb(0, 0, 0); }))
             << "the alarm symbol does not show";
+        // The alarm knows the time it was armed at from its first check, on the next tick, a
+        // second away at most: the computer sleeps after that.
+        QThread::msleep(1100);
     }
     // The computer sleeps while the wall clock moves to this time.
     void SleepUntil(int hour, int minute) {
