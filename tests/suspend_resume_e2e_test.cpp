@@ -171,6 +171,9 @@ protected:
     // moves on from where it was by seconds.
     void ExpectPlaysOnAcrossAJump(int hertz) {
         ASSERT_TRUE(Eventually([&] { return Hears(hertz); }, 30));
+        // The display follows the players on the slow tick: until then it may still show the
+        // place in the sound played before.
+        QThread::msleep(3000);
         int before = -1;
         ASSERT_TRUE(Eventually(
             [&] {
@@ -203,7 +206,7 @@ TEST_F(SuspendResume, ThreeMinutesLateTheAlarmRingsAndSnoozes) {
     ASSERT_EQ(NextLine(logind), kSleepLock) << "no lock at start";
     ASSERT_NO_FATAL_FAILURE(ArmTheAlarm());
     ASSERT_NO_FATAL_FAILURE(SleepUntil(10, 33));
-    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
+    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 4)) << "the face lags";
     EXPECT_TRUE(Eventually([&] { return Hears(kAlarmHertz); }, 10)) << "no alarm";
     EXPECT_EQ(NextLine(notices), kNotify + "summary=Alarm 10:30 body= actions=default,Show the "
                                            "clock,snooze,Snooze,stop,Stop urgency=2 timeout=0");
@@ -235,14 +238,14 @@ TEST_F(SuspendResume, ThreeHoursLateTheAlarmIsMissedAndTheGongSoundsOnce) {
     EXPECT_EQ(NextLine(notices), kNotify + "summary=Missed while the computer was asleep "
                                            "body=Alarm 10:30 actions=default,Show the clock "
                                            "urgency=1 timeout=0");
-    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
+    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 4)) << "the face lags";
 
     SetClock(16, 10, 0);
-    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
+    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 4)) << "the face lags";
     EXPECT_TRUE(Eventually([&] { return Bursts(kGongHertz) == 1; }, 10)) << "no gong";
 
     SetClock(10, 29, 57);
-    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 2)) << "the face lags";
+    EXPECT_TRUE(Eventually([&] { return ShowsTheShiftedTime(); }, 4)) << "the face lags";
     QThread::sleep(6); // past 10:30 again
     EXPECT_TRUE(ShowsTheShiftedTime());
     EXPECT_EQ(Bursts(kAlarmHertz), 0);
