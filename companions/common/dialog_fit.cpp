@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/common/dialog_fit.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -10,6 +10,12 @@ ContentScrollArea::ContentScrollArea(QWidget* content) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setWidget(content);
+    // A mnemonic puts the focus on its control wherever the page is scrolled: bring it into
+    // sight, as moving there with Tab does.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && widget()->isAncestorOf(now))
+            ensureWidgetVisible(now);
+    });
 }
 
 QSize ContentScrollArea::sizeHint() const {
