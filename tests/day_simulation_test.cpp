@@ -36,7 +36,8 @@ TEST_F(DaySimulationTest, EventsRunOnTheEleventhSlowTickAndStoreTheDate) {
     EXPECT_TRUE(host.Messages.empty());
 }
 
-// The start run leaves the 10:00 reminder for later; it comes as a notice in its minute, once.
+// The start run leaves the 10:00 reminder for later; it comes as a notice in its minute, once,
+// and its window opens once that tick is over.
 TEST_F(DaySimulationTest, ATimedReminderIsANoticeAtItsTime) {
     clock.Set(2025, 3, 1, 9, 59, 0);
     Tick(96); // 09:59:28.8, the start run
@@ -50,7 +51,8 @@ TEST_F(DaySimulationTest, ATimedReminderIsANoticeAtItsTime) {
     EXPECT_FALSE(notifier.Notices[0].OffersStop);
     Tick(400);
     EXPECT_EQ(notifier.Notices.size(), 1u);
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 600 notices\n");
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 600 notices\n"
+                                           "eventrunat 2025-03-01 599 600 window\n");
 }
 
 // Asleep from before 10:00 until noon: the reminder is named in the notice of what was missed,
@@ -119,10 +121,12 @@ TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     EXPECT_EQ(gongs, 48);
     EXPECT_EQ(timerAlerts, 48 * 60 - 2); // from 09:07 on the first day to 09:04 on the third
     EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
-    // The start run once; the 10:00 reminder on each day.
+    // The start run once; the 10:00 reminder on each day, its notice and its window.
     EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n"
                                            "eventrunat 2025-03-01 545 600 notices\n"
-                                           "eventrunat 2025-03-02 -1 600 notices\n");
+                                           "eventrunat 2025-03-01 545 600 window\n"
+                                           "eventrunat 2025-03-02 -1 600 notices\n"
+                                           "eventrunat 2025-03-02 -1 600 window\n");
     EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "01.03.2025");
 }
 

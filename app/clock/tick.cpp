@@ -100,8 +100,8 @@ void TClock::SlowTick() {
     alerts_.FollowSound();
     if (alarm_.EventsEnabled() && !alarm_.EventsDone())
         alarm_.RunDueEvents();
-    // Done at load ("CheckOnce" and a run earlier today): no start run, but the reminders with a
-    // time still come at their time.
+    // From the start's run on, or from the start when it need not run today ("CheckOnce" and a
+    // run earlier today), the reminders with a time come at their time.
     if (alarm_.EventsEnabled() && alarm_.EventsDone() && !reminders_.Started())
         reminders_.Start();
     if (cd_.InPlay())
