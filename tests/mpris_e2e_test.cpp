@@ -244,6 +244,9 @@ TEST_F(DesktopControlsOfAList, QuitEndsTheClock) {
     EXPECT_TRUE(Call("org.mpris.MediaPlayer2.Quit").Ok) << "answered before the end";
     EXPECT_TRUE(chronella.waitForFinished(10000));
     EXPECT_EQ(chronella.exitCode(), 0);
+    EXPECT_TRUE(QDir(runtime.filePath("chronella"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        << "the control socket or its lock is left";
 }
 
 // A disc of three tracks of 30 s, each a tone of its own; the clock starts in the CD Player mode.

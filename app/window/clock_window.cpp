@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QBackingStore>
@@ -572,6 +571,8 @@ void ClockWindow::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+// Every event loop ends, the dialogs' too, and main returns with the code: what the program
+// holds (the control socket, a list of files) is released on the way.
 void ClockWindow::Terminate(int exitCode) {
-    ::_exit(exitCode);
+    QCoreApplication::exit(exitCode);
 }
