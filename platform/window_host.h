@@ -16,6 +16,10 @@ struct TRect {
     int Bottom;
 };
 
+// The object name of the clock's window, by which the companion dialogs, which run in the same
+// application, find it.
+inline constexpr char kClockWindowName[] = "ChronellaClock";
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;

@@ -3,6 +3,7 @@
 // point of view: the modal dialog is found and operated once it is shown. They run at twice the
 // size on a 1024 x 768 screen, where every dialog must still show its buttons.
 #include "platform/dynamic_library.h"
+#include "platform/window_host.h"
 #include "tests/working_folder.h"
 
 #include <ctime>
@@ -346,6 +347,24 @@ TEST_F(CompanionDialogs, AMnemonicScrollsItsControlIntoSight) {
             << "at " << shown.y() << " of " << page->viewport()->height();
         dialog.reject();
     }));
+}
+
+// With the clock's window shown, every dialog belongs to it, so that a window manager keeps it
+// above the clock.
+TEST_F(CompanionDialogs, DialogsBelongToTheShownClockWindow) {
+    folder.Write("events.txt", "daily|||Water\n");
+    QWidget clock;
+    clock.setObjectName(kClockWindowName);
+    clock.setGeometry(40, 40, 160, 75);
+    clock.show();
+    for (const auto& [library, entry] : {std::pair{"prefwin.so", "runopt"},
+                                         {"queuewin.so", "openplaylist"},
+                                         {"diarywin.so", "runeditevents"},
+                                         {"diaryrun.so", "eventrun"}})
+        EXPECT_TRUE(Run(library, entry, [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.parentWidget(), &clock) << library;
+            dialog.reject();
+        })) << library;
 }
 
 } // namespace

@@ -74,6 +74,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     for (std::size_t i = 0; i < surfaces_.size(); ++i)
         surfaces_[i] = {pixels[i], origins[i]};
     setWindowTitle("Chronella");
+    setObjectName(kClockWindowName); // the dialogs belong to this window
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);

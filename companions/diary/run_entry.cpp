@@ -3,6 +3,7 @@
 // that have no time, and those whose time has passed, as missed, in one window and plays the
 // sounds of those not missed; with none it returns at once. The clock asks it for the next
 // reminder with a time and has it show each at its time.
+#include "companions/common/dialog_fit.h"
 #include "companions/common/entry_point.h"
 #include "companions/diary/reminders.h"
 #include "companions/diary/reminders_window.h"
@@ -41,7 +42,7 @@ CHRONELLA_COMPANION_ENTRY eventrun() {
     const std::vector<TReminder> due = Read().DueAtStart(now.Date, now.Minute);
     if (due.empty())
         return;
-    RemindersWindow window(due, now.Minute);
+    RemindersWindow window(due, now.Minute, ShownClockWindow());
     window.exec();
 }
 
@@ -62,6 +63,6 @@ CHRONELLA_COMPANION_ENTRY eventrunat(int year, int month, int day, int after, in
             shown(context, reminder.Time.c_str(), reminder.Text.c_str());
     if (due.empty() || !showWindow)
         return;
-    RemindersWindow window(due);
+    RemindersWindow window(due, -1, ShownClockWindow());
     window.exec();
 }
