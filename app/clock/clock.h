@@ -296,6 +296,8 @@ private:
     void FaceUpdatesFollowWindow();
     // Makes the call from an event of its own once the tick is over.
     void AfterTheTick(std::function<void()> call);
+    // The events runner's window of the start; false when it cannot be called.
+    bool RunStartEvents();
     // The events runner's entry for the reminders with a time; false when it cannot be called.
     bool RunTimedReminders(const TLocalTime& day, int after, int upTo,
                            void (*shown)(void*, const char*, const char*), bool showWindow);

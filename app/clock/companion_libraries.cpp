@@ -70,10 +70,24 @@ void TClock::CallEventsRunner(std::function<void()> ran) {
     AfterTheTick([this, ran = std::move(ran)] {
         FaceUpdatesEnabled_ = false;
         UpdateModeLabels();
-        if (CallCompanion("diaryrun.dll", "eventrun"))
+        if (RunStartEvents())
             ran();
         FaceUpdatesFollowWindow();
     });
+}
+
+// The reminders with a time that came since the clock started have been shown at their time:
+// the runner is told when that was. One without that entry lists all that have passed.
+bool TClock::RunStartEvents() {
+    using EventRunSince = void (*)(int year, int month, int day, int since);
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
+    const auto since =
+        loaded ? reinterpret_cast<EventRunSince>(loaded->Entry("eventrunsince")) : nullptr;
+    if (!since)
+        return CallCompanion("diaryrun.dll", "eventrun");
+    const TLocalTime& start = reminders_.StartTime();
+    since(start.Year, start.Month, start.Day, start.Hour * 60 + start.Minute);
+    return true;
 }
 
 // A window opened inside the tick's handler would hold every later tick (the face, the alarm,
