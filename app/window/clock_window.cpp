@@ -116,9 +116,13 @@ void ClockWindow::SetUpTrayIcon() {
     connect(&trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Context) {
-                    activateWindow(); // so the menu gets the keyboard and closes on a click away
-                    const TPoint at = CursorPos();
-                    PopupMenu(clock_.ModeMenu(), at.X, at.Y);
+                    // The desktop may ask for the menu over D-Bus and wait for the answer: the
+                    // menu, which runs until it is closed, opens once the request is answered.
+                    QTimer::singleShot(0, this, [this] {
+                        activateWindow(); // the menu gets the keyboard, closes on a click away
+                        const TPoint at = CursorPos();
+                        PopupMenu(clock_.ModeMenu(), at.X, at.Y);
+                    });
                 } else if (reason == QSystemTrayIcon::Trigger ||
                            reason == QSystemTrayIcon::DoubleClick) {
                     clock_.TrayIcon1Click();
