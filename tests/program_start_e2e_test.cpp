@@ -75,6 +75,7 @@ TEST(ProgramOptions, WithoutARuntimeFolderOnlyTheProgramSpeaks) {
         GTEST_SKIP() << "needs an X display";
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("QT_QPA_PLATFORM", "xcb"); // the window is looked for on the X server
     QTemporaryDir folder;
     const TRun screenshot = RunProgram({"--screenshot", folder.filePath("face.png")}, environment);
     EXPECT_EQ(screenshot.Status, 0);

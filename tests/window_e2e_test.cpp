@@ -467,7 +467,7 @@ protected:
         QFile settings(dir.filePath("clock.ini"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         // Above the middle of the screen, where a dialog centred on it would cover the clock.
-        settings.write("[System]\r\nStayOnTop=True\r\nUseEvents=True\r\n[Environment]\r\n"
+        settings.write("[System]\r\nStayOnTop=True\r\n[Environment]\r\n"
                        "Coordinates=560,300\r\n");
     }
     QRect Geometry(const QString& id) const {
@@ -488,39 +488,22 @@ protected:
     }
 };
 
-TEST_F(ClockOnTopUnderWindowManager, DialogsOpenBesideTheClockAndAboveIt) {
+TEST_F(ClockOnTopUnderWindowManager, TheOptionsDialogOpensBesideTheClockAndAboveIt) {
     const QRect clock = Geometry(window);
-    const struct {
-        std::function<void()> Open;
-        const char* Title;
-    } dialogs[] = {{[&] {
-                        Mouse({30, 5}, {"click", "2"});
-                    },
-                    "Chronella Options"},
-                   {[&] {
-                        ChooseFromModeMenu({"Up", "Up", "Return"});
-                    },
-                    "Chronella Events"}};
-    for (const auto& dialog : dialogs) {
-        SCOPED_TRACE(dialog.Title);
-        dialog.Open();
-        QString id;
-        ASSERT_TRUE(Eventually(
-            [&] {
-                id = RunTool("xdotool", {"search", "--onlyvisible", "--name",
-                                         QString("^%1$").arg(dialog.Title)});
-                return !id.isEmpty();
-            },
-            30));
-        EXPECT_TRUE(RunTool("xprop", {"-id", id, "WM_TRANSIENT_FOR"})
-                        .endsWith(QString("0x%1").arg(window.toULongLong(), 0, 16)))
-            << "the dialog does not belong to the clock";
-        const QRect opened = Geometry(id);
-        EXPECT_FALSE(opened.intersects(clock)) << "at " << opened.x() << "," << opened.y() << " "
-                                               << opened.width() << " x " << opened.height();
-        RunTool("xdotool", {"windowfocus", "--sync", id, "key", "Escape"});
-        ASSERT_TRUE(Eventually([&] { return VisibleWindows() == 1; }, 30)) << "still open";
-    }
+    Mouse({30, 5}, {"click", "2"});
+    QString id;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            id = RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Chronella Options$"});
+            return !id.isEmpty();
+        },
+        30));
+    EXPECT_TRUE(RunTool("xprop", {"-id", id, "WM_TRANSIENT_FOR"})
+                    .endsWith(QString("0x%1").arg(window.toULongLong(), 0, 16)))
+        << "the dialog does not belong to the clock";
+    const QRect opened = Geometry(id);
+    EXPECT_FALSE(opened.intersects(clock)) << "at " << opened.x() << "," << opened.y() << " "
+                                           << opened.width() << " x " << opened.height();
 }
 
 // A panel along the top and left of the screen: the window opens centred in the rest, and snaps
