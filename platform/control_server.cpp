@@ -81,6 +81,7 @@ struct ControlServer::State {
     std::function<void()> ShowHandler;
     TControlLimits Limits;
     std::string Socket; // set once this server is bound to it
+    std::string Lock;   // set once this server holds it
     int LockFd = -1;
     int ListenFd = -1;
     std::unique_ptr<QSocketNotifier> Acceptor;
@@ -98,19 +99,17 @@ struct ControlServer::State {
             unlink(Socket.c_str());
         if (ListenFd >= 0)
             close(ListenFd);
+        // Removed while still held: a server starting now either has it already open, and
+        // finds it gone once it holds it, or makes a new one.
+        if (!Lock.empty())
+            unlink(Lock.c_str());
         if (LockFd >= 0)
             close(LockFd);
     }
 
     std::string Bind(const std::string& socket) {
-        // Held as long as the server lives: of two servers starting at once, one gets it.
-        const std::string lock = socket + ".lock";
-        LockFd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (LockFd < 0)
-            return Failure(lock);
-        if (flock(LockFd, LOCK_EX | LOCK_NB) != 0)
-            return errno == EWOULDBLOCK ? "a server is already listening at " + socket
-                                        : Failure(lock);
+        if (std::string error = TakeLock(socket); !error.empty())
+            return error;
         if (std::string error = RemoveStaleSocket(socket); !error.empty())
             return error;
         ListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -130,6 +129,30 @@ struct ControlServer::State {
         QObject::connect(Acceptor.get(), &QSocketNotifier::activated, &Connections,
                          [this] { Accept(); });
         return {};
+    }
+
+    // The lock beside the socket, held as long as the server lives: of two servers starting at
+    // once, one gets it. The server that ends removes it; a lock taken on a file removed
+    // meanwhile is taken again on the file now at the path.
+    std::string TakeLock(const std::string& socket) {
+        const std::string lock = socket + ".lock";
+        for (;;) {
+            LockFd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (LockFd < 0)
+                return Failure(lock);
+            if (flock(LockFd, LOCK_EX | LOCK_NB) != 0)
+                return errno == EWOULDBLOCK ? "a server is already listening at " + socket
+                                            : Failure(lock);
+            struct stat held, named;
+            if (fstat(LockFd, &held) != 0)
+                return Failure(lock);
+            if (stat(lock.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+                named.st_ino == held.st_ino) {
+                Lock = lock;
+                return {};
+            }
+            close(LockFd);
+        }
     }
 
     void Accept() {

@@ -16,10 +16,15 @@ struct TRect {
     int Bottom;
 };
 
+// The object name of the clock's window, by which the companion dialogs, which run in the same
+// application, find it.
+inline constexpr char kClockWindowName[] = "ChronellaClock";
+
 class WindowHost {
 public:
     virtual ~WindowHost() = default;
-    // Ends the process at once with the given exit code, without closing the window.
+    // Ends the program with the given exit code once the handler that asks returns, without
+    // closing the window first.
     virtual void Terminate(int exitCode) = 0;
     // Closes the window the normal way, which ends the program.
     virtual void Close() = 0;

@@ -31,6 +31,19 @@ std::string CannotRead(const std::string& path, const std::string& reason) {
 
 } // namespace
 
+std::string MacroFileError(std::string_view macro) {
+    // "CMD ARGUMENT", the argument from the fifth character to the end of the first line.
+    const std::string_view command = macro.substr(0, 3);
+    if ((command != "mmd" && command != "m3u") || macro.size() < 5)
+        return {};
+    const std::string_view rest = macro.substr(4);
+    const std::string path(rest.substr(0, rest.find_first_of("\r\n")));
+    if (path.empty() || IsTrackFile(path))
+        return {};
+    const std::string reason = WhyUnreadable(path);
+    return reason.empty() ? reason : CannotRead(path, reason);
+}
+
 TFilesToPlay::TFilesToPlay(const std::vector<std::string>& files, std::string_view currentFolder) {
     std::vector<std::string> macros;
     for (const std::string& file : files) {

@@ -8,6 +8,11 @@
 #include <string_view>
 #include <vector>
 
+// Why the file named by the first line of an "mmd" or "m3u" macro cannot be played, said as
+// TFilesToPlay says it; empty when it can be read, when it names a disc's track, or when the
+// macro names no file.
+std::string MacroFileError(std::string_view macro);
+
 class TFilesToPlay {
 public:
     // Relative paths are taken from `currentFolder`. Every file is checked for reading; a list

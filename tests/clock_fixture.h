@@ -12,15 +12,21 @@ protected:
     ClockTest() { clock.Set(2025, 3, 1, 9, 5, 7); }
 
     // Ticks 300 ms apart, as the window's timer runs them while something moves at the default
-    // "TaskSpeed"; what the last one left to do.
+    // "TaskSpeed", each followed by what it left for the loop to run once it is over; what the
+    // last one left to do.
     TTickResult Tick(int count = 1) {
         TTickResult result;
         for (int i = 0; i < count; ++i) {
             clock.Advance(300);
+            ticking = true;
             result = app.Timer1Timer();
+            ticking = false;
+            timers.RunDue();
         }
         return result;
     }
+
+    bool ticking = false; // inside the tick's handler
 
     TClock app{Services()};
 };

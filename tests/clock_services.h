@@ -29,10 +29,11 @@ struct ClockServicesFixture {
     RecordingNotifier notifier;
     FakeWakeUpTimers wakeUps;
     RecordingSleep sleep;
+    FakeTimers timers;
 
     TClockServices Services() {
-        return {clock, host,  bleep,           wave,     shutdown,
-                mixer, media, FakeTimer::Make, notifier, wakeUps.Factory(),
+        return {clock, host,  bleep,          wave,     shutdown,
+                mixer, media, timers.Maker(), notifier, wakeUps.Factory(),
                 sleep};
     }
 };

@@ -3,6 +3,7 @@
 // point of view: the modal dialog is found and operated once it is shown. They run at twice the
 // size on a 1024 x 768 screen, where every dialog must still show its buttons.
 #include "platform/dynamic_library.h"
+#include "platform/window_host.h"
 #include "tests/working_folder.h"
 
 #include <ctime>
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -25,9 +27,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -76,6 +82,29 @@ protected:
         });
         poll.start();
         call();
+        return operated;
+    }
+
+    // Clicks the button of `dialog`; `operate` gets the dialog it opens once it shows. Whether
+    // one showed.
+    static bool OpenFrom(QDialog& dialog, QAbstractButton* button,
+                         const std::function<void(QDialog&)>& operate) {
+        if (!button)
+            return false;
+        bool operated = false;
+        QTimer poll; // runs in the loop of the dialog that the click opens
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* opened = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!opened || opened == &dialog)
+                return;
+            poll.stop();
+            operated = true;
+            ExpectOnScreen(*opened);
+            operate(*opened);
+        });
+        poll.start();
+        button->click();
         return operated;
     }
 
@@ -270,6 +299,72 @@ TEST_F(CompanionDialogs, PlaylistEditorKeysMoveAndRemoveTheSelectedEntries) {
         dialog.accept();
     }));
     EXPECT_EQ(folder.Read("playlist.tmp"), "a\r\ne\r\n");
+}
+
+// The choosers the dialogs open fit the small screen too, with their buttons in reach.
+TEST_F(CompanionDialogs, ChoosersFitTheScreen) {
+    // Opens the chooser of each button in turn and cancels it.
+    const auto openEach = [](const QStringList& buttons) {
+        return [buttons](QDialog& dialog) {
+            for (const QString& button : buttons)
+                EXPECT_TRUE(OpenFrom(dialog, Find<QAbstractButton>(dialog, button),
+                                     [](QDialog& chooser) { chooser.reject(); }))
+                    << button.toStdString();
+            dialog.reject();
+        };
+    };
+    folder.Write("events.txt", "daily|||Water\n");
+    EXPECT_TRUE(Run("prefwin.so", "runopt", [&](QDialog& dialog) {
+        auto* colour = dialog.findChild<QTabWidget*>()->widget(0)->findChild<QPushButton*>();
+        EXPECT_TRUE(OpenFrom(dialog, colour, [](QDialog& chooser) {
+            chooser.findChild<QColorDialog*>()->setCurrentColor(QColor(1, 2, 3));
+            chooser.accept();
+        })) << "colour";
+        EXPECT_EQ(colour->text(), "#010203");
+        openEach({"Browse..."})(dialog);
+    }));
+    EXPECT_TRUE(Run("queuewin.so", "openplaylist",
+                    openEach({"Add files...", "Add folder...", "Load list...", "Save list..."})));
+    EXPECT_TRUE(Run("diarywin.so", "runeditevents", openEach({"Browse..."})));
+}
+
+// A mnemonic takes the focus to its control on a page scrolled away from it: the page follows.
+TEST_F(CompanionDialogs, AMnemonicScrollsItsControlIntoSight) {
+    EXPECT_TRUE(Run("prefwin.so", "runopt", [](QDialog& dialog) {
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        tabs->setCurrentIndex(1);
+        auto* page = qobject_cast<QScrollArea*>(tabs->currentWidget());
+        ASSERT_TRUE(page);
+        ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the page fits the screen";
+        page->verticalScrollBar()->setValue(0);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_W, Qt::AltModifier); // "Countdown time"
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused && page->widget()->isAncestorOf(focused));
+        const QRect shown(focused->mapTo(page->viewport(), QPoint()), focused->size());
+        EXPECT_TRUE(page->viewport()->rect().contains(shown))
+            << "at " << shown.y() << " of " << page->viewport()->height();
+        dialog.reject();
+    }));
+}
+
+// With the clock's window shown, every dialog belongs to it, so that a window manager keeps it
+// above the clock.
+TEST_F(CompanionDialogs, DialogsBelongToTheShownClockWindow) {
+    folder.Write("events.txt", "daily|||Water\n");
+    QWidget clock;
+    clock.setObjectName(kClockWindowName);
+    clock.setGeometry(40, 40, 160, 75);
+    clock.show();
+    for (const auto& [library, entry] : {std::pair{"prefwin.so", "runopt"},
+                                         {"queuewin.so", "openplaylist"},
+                                         {"diarywin.so", "runeditevents"},
+                                         {"diaryrun.so", "eventrun"}})
+        EXPECT_TRUE(Run(library, entry, [&](QDialog& dialog) {
+            EXPECT_EQ(dialog.parentWidget(), &clock) << library;
+            dialog.reject();
+        })) << library;
 }
 
 } // namespace

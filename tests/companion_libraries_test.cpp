@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The companion libraries are stand-ins built beside this test program: "prefwin.so",
 // "diarywin.so" and "diaryrun.so" with their entries, "queuewin.so" without its entry.
+#include "settings/ini_sys.h"
 #include "tests/clock_fixture.h"
 #include "tests/working_folder.h"
 
@@ -59,7 +60,10 @@ TEST_F(CompanionTest, FaceUpdatesFollowTheWindowWhenADialogReturns) {
         std::function<void(TClock&)> Open;
     } dialogs[] = {{"options", [](TClock& c) { c.optionbutonClick(); }},
                    {"events editor", [](TClock& c) { c.EditEvents1Click(); }},
-                   {"events runner", [](TClock& c) { c.CallEventsRunner(); }}};
+                   {"events runner", [this](TClock& c) {
+                        c.CallEventsRunner([] {});
+                        timers.RunDue();
+                    }}};
     for (const auto& dialog : dialogs) {
         for (bool restoredDuringCall : {false, true}) {
             SCOPED_TRACE(std::string(dialog.Name) + (restoredDuringCall ? ", restored" : ""));
@@ -78,6 +82,28 @@ TEST_F(CompanionTest, FaceUpdatesFollowTheWindowWhenADialogReturns) {
             EXPECT_EQ(app.FaceUpdatesEnabled(), restoredDuringCall);
         }
     }
+}
+
+// The start's run of the events waits until the slow tick that starts it is over: called inside
+// the tick's handler, its window would hold every tick until it was closed.
+TEST_F(CompanionTest, TheEventsRunnerIsCalledOnceTheTickIsOver) {
+    IniSetFileName("clock.ini");
+    app.ApplicationRestore();
+    app.Alarm().SetEvents(true, 0, false);
+    bool calledInTheTick = true;
+    onCall = [&](const char* entry) {
+        calls.push_back(entry);
+        calledInTheTick = ticking;
+        faceUpdatesDuringCall = app.FaceUpdatesEnabled();
+    };
+    Tick(6); // the first slow tick
+    EXPECT_EQ(calls, std::vector<std::string>{"eventrun"});
+    EXPECT_FALSE(calledInTheTick);
+    EXPECT_FALSE(faceUpdatesDuringCall);
+    EXPECT_TRUE(app.FaceUpdatesEnabled());
+    EXPECT_NE(folder.Read("clock.ini").find("EventDate="), std::string::npos);
+    Tick(100);
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(CompanionTest, MissingLibraryOrEntryIsNotCalledAndTheUserIsTold) {

@@ -42,7 +42,9 @@ protected:
 };
 
 TEST_F(ControlProgram, SendReachesTheRunningClock) {
-    const TSent none = Send("mmd /music/a.mp3");
+    // A track of a disc, which the clock without a drive passes over: no file to check.
+    const QString macro = "cda /music/Track01.cda";
+    const TSent none = Send(macro);
     EXPECT_EQ(none.Status, 2);
     EXPECT_EQ(none.Error, "no Chronella is running\n");
 
@@ -56,14 +58,15 @@ TEST_F(ControlProgram, SendReachesTheRunningClock) {
         QThread::msleep(20);
     ASSERT_TRUE(std::filesystem::exists(socket)) << clock.readAllStandardError().toStdString();
 
-    const TSent sent = Send("mmd /music/a.mp3");
+    const TSent sent = Send(macro);
     EXPECT_EQ(sent.Status, 0);
     EXPECT_EQ(sent.Error, "");
 
     clock.terminate();
     ASSERT_TRUE(clock.waitForFinished(60000));
     EXPECT_FALSE(std::filesystem::exists(socket));
-    EXPECT_EQ(Send("mmd /music/a.mp3").Status, 2);
+    EXPECT_FALSE(std::filesystem::exists(socket.string() + ".lock"));
+    EXPECT_EQ(Send(macro).Status, 2);
 }
 
 // With no clock running, a file that cannot be read is refused before a clock starts.
@@ -74,6 +77,21 @@ TEST_F(ControlProgram, AFileThatCannotBeReadStartsNoClock) {
     EXPECT_EQ(sent.Error, "chronella: cannot read " + Path("missing.wav") +
                               ": No such file or directory\nchronella: cannot read " +
                               Path("folder.wav") + ": Is a directory\n");
+}
+
+// `--send` checks the file its macro names as a start with files does; a disc's track is no file
+// to read, and is handed over as it is.
+TEST_F(ControlProgram, SendRefusesAFileThatCannotBeRead) {
+    std::filesystem::create_directory(Path("folder.m3u"));
+    const TSent missing = Send("mmd missing.wav");
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Error,
+              "chronella: cannot read " + Path("missing.wav") + ": No such file or directory\n");
+    const TSent folder = Send("m3u folder.m3u");
+    EXPECT_EQ(folder.Status, 1);
+    EXPECT_EQ(folder.Error, "chronella: cannot read " + Path("folder.m3u") + ": Is a directory\n");
+    for (const char* track : {"cda /cdrom/Track05.cda", "mmd /cdrom/Track05.cda"})
+        EXPECT_EQ(Send(track).Status, 2) << track << ": handed over, to no clock";
 }
 
 // A disc image that cannot be played is said why on standard error; the clock runs without a

@@ -465,6 +465,7 @@ TEST_F(ControlServerTest, StaleSocketIsReplacedLiveOneKept) {
 
     server_.reset();
     EXPECT_FALSE(fs::exists(socket_)) << "removed by the server that ends";
+    EXPECT_FALSE(fs::exists(socket_ + ".lock")) << "removed by the server that ends";
 
     // A listener of another kind, without the lock, is not taken over either.
     const int other = socket(AF_UNIX, SOCK_STREAM, 0);

@@ -29,18 +29,19 @@ TEST_F(DaySimulationTest, EventsRunOnTheEleventhSlowTickAndStoreTheDate) {
     Tick();
     EXPECT_TRUE(app.Alarm().EventsDone());
     EXPECT_TRUE(app.FaceUpdatesEnabled());
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrunsince 2025-03-01 545\n");
     const TIniEntry date = IniReadValue("Common", "EventDate");
     EXPECT_EQ(date.Value, "01.03.2025");
     EXPECT_EQ(date.SecondValue, "?"); // a date alone
     EXPECT_TRUE(host.Messages.empty());
 }
 
-// The start run leaves the 10:00 reminder for later; it comes as a notice in its minute, once.
+// The start run leaves the 10:00 reminder for later; it comes as a notice in its minute, once,
+// and its window opens once that tick is over.
 TEST_F(DaySimulationTest, ATimedReminderIsANoticeAtItsTime) {
     clock.Set(2025, 3, 1, 9, 59, 0);
     Tick(96); // 09:59:28.8, the start run
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n");
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrunsince 2025-03-01 599\n");
     Tick(103); // 09:59:59.7
     EXPECT_TRUE(notifier.Notices.empty());
     Tick(1);
@@ -50,7 +51,9 @@ TEST_F(DaySimulationTest, ATimedReminderIsANoticeAtItsTime) {
     EXPECT_FALSE(notifier.Notices[0].OffersStop);
     Tick(400);
     EXPECT_EQ(notifier.Notices.size(), 1u);
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 600 notices\n");
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrunsince 2025-03-01 599\n"
+                                           "eventrunat 2025-03-01 599 600 notices\n"
+                                           "eventrunat 2025-03-01 599 600 window\n");
 }
 
 // Asleep from before 10:00 until noon: the reminder is named in the notice of what was missed,
@@ -63,8 +66,24 @@ TEST_F(DaySimulationTest, AReminderSleptThroughIsListedAsMissed) {
     ASSERT_EQ(notifier.Notices.size(), 1u);
     EXPECT_EQ(notifier.Notices[0].Summary, "Missed while the computer was asleep");
     EXPECT_EQ(notifier.Notices[0].Body, "Reminder 10:00 Team meeting");
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\neventrunat 2025-03-01 599 710 notices\n");
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrunsince 2025-03-01 599\n"
+                                           "eventrunat 2025-03-01 599 710 notices\n");
     Tick(400);
+    EXPECT_EQ(notifier.Notices.size(), 1u);
+}
+
+// However long the start run waits, the 10:00 reminder comes at its time; the run lists only
+// what came before the start.
+TEST_F(DaySimulationTest, ATimedReminderDoesNotWaitForTheStartRun) {
+    app.Alarm().SetEvents(true, 200, false); // about nine minutes
+    clock.Set(2025, 3, 1, 9, 59, 30);
+    Tick(101); // 10:00:00.3
+    ASSERT_EQ(notifier.Notices.size(), 1u);
+    EXPECT_EQ(notifier.Notices[0].Summary, "Reminder 10:00");
+    Tick(9 * 200);
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrunat 2025-03-01 599 600 notices\n"
+                                           "eventrunat 2025-03-01 599 600 window\n"
+                                           "eventrunsince 2025-03-01 599\n");
     EXPECT_EQ(notifier.Notices.size(), 1u);
 }
 
@@ -119,10 +138,12 @@ TEST_F(DaySimulationTest, FortyEightHoursOfTicks) {
     EXPECT_EQ(gongs, 48);
     EXPECT_EQ(timerAlerts, 48 * 60 - 2); // from 09:07 on the first day to 09:04 on the third
     EXPECT_EQ(app.Countdown().TimerState(), tsRunning);
-    // The start run once; the 10:00 reminder on each day.
-    EXPECT_EQ(folder.Read("eventrun.log"), "eventrun\n"
+    // The start run once; the 10:00 reminder on each day, its notice and its window.
+    EXPECT_EQ(folder.Read("eventrun.log"), "eventrunsince 2025-03-01 545\n"
                                            "eventrunat 2025-03-01 545 600 notices\n"
-                                           "eventrunat 2025-03-02 -1 600 notices\n");
+                                           "eventrunat 2025-03-01 545 600 window\n"
+                                           "eventrunat 2025-03-02 -1 600 notices\n"
+                                           "eventrunat 2025-03-02 -1 600 window\n");
     EXPECT_EQ(IniReadValue("Common", "EventDate").Value, "01.03.2025");
 }
 

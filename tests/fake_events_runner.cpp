@@ -21,6 +21,10 @@ extern "C" void eventrun() {
     Log("eventrun\n");
 }
 
+extern "C" void eventrunsince(int year, int month, int day, int since) {
+    Log("eventrunsince %04d-%02d-%02d %d\n", year, month, day, since);
+}
+
 extern "C" int eventnext(int, int, int, int after) {
     return after < kMeeting ? kMeeting : -1;
 }

@@ -4,8 +4,10 @@
 
 #include "platform/ui_timer.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class FakeTimer : public UiTimer {
 public:
@@ -20,4 +22,29 @@ public:
     int interval = -1;
     bool enabled = false;
     std::function<void()> handler;
+};
+
+// The timers made for one test, so that it can run what the event loop runs between two ticks.
+class FakeTimers {
+public:
+    UiTimerFactory Maker() {
+        return [this] { return std::make_unique<Listed>(timers_); };
+    }
+    // Runs once each handler that is due as soon as the loop is free (an enabled timer of 1 ms),
+    // as the loop does once a tick is over.
+    void RunDue() {
+        const std::vector<FakeTimer*> due = timers_;
+        for (FakeTimer* timer : due)
+            if (std::ranges::find(timers_, timer) != timers_.end() && timer->enabled &&
+                timer->interval == 1)
+                timer->handler();
+    }
+
+private:
+    struct Listed final : FakeTimer {
+        explicit Listed(std::vector<FakeTimer*>& list) : List(list) { List.push_back(this); }
+        ~Listed() override { std::erase(List, this); }
+        std::vector<FakeTimer*>& List;
+    };
+    std::vector<FakeTimer*> timers_;
 };

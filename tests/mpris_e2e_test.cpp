@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 namespace {
@@ -244,6 +245,43 @@ TEST_F(DesktopControlsOfAList, QuitEndsTheClock) {
     EXPECT_TRUE(Call("org.mpris.MediaPlayer2.Quit").Ok) << "answered before the end";
     EXPECT_TRUE(chronella.waitForFinished(10000));
     EXPECT_EQ(chronella.exitCode(), 0);
+    EXPECT_TRUE(QDir(runtime.filePath("chronella"))
+                    .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        << "the control socket or its lock is left";
+}
+
+// A desktop whose notification area is a D-Bus service: the clock's icon registers with it.
+class DesktopTrayOverDBus : public DesktopControls {
+protected:
+    void Prepare() override {
+        watcher.start(FAKE_STATUS_NOTIFIER_WATCHER, {address});
+        ASSERT_TRUE(watcher.waitForReadyRead(10000)) << "watcher did not start";
+        ASSERT_EQ(watcher.readLine().trimmed(), "ready");
+    }
+    void TearDown() override {
+        DesktopControls::TearDown();
+        watcher.kill();
+        watcher.waitForFinished();
+    }
+
+    QProcess watcher;
+};
+
+// The desktop asks for the icon's menu: it is answered at once, with the menu open.
+TEST_F(DesktopTrayOverDBus, AContextMenuRequestIsAnsweredWhileTheMenuIsOpen) {
+    ASSERT_TRUE(Eventually([&] { return watcher.canReadLine() || watcher.waitForReadyRead(100); }))
+        << "the icon did not register";
+    const QString item = QString::fromLatin1(watcher.readLine().trimmed()).section(' ', 1);
+    const int before = VisibleWindows();
+    QElapsedTimer answered;
+    answered.start();
+    const TRun call = Tool("gdbus", {"call", "--address", address, "--timeout", "10", "--dest",
+                                     item, "--object-path", "/StatusNotifierItem", "--method",
+                                     "org.kde.StatusNotifierItem.ContextMenu", "20", "20"});
+    EXPECT_TRUE(call.Ok) << call.Output.toStdString();
+    EXPECT_LT(answered.elapsed(), 5000);
+    EXPECT_TRUE(Eventually([&] { return VisibleWindows() > before; }, 10)) << "no menu";
+    RunTool("xdotool", {"key", "Escape"});
 }
 
 // A disc of three tracks of 30 s, each a tone of its own; the clock starts in the CD Player mode.

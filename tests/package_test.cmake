@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder and checks it: the files it holds, the
-# dependencies dpkg-shlibdeps found and those it names, and lintian's errors (where lintian is
-# installed).
+# dependencies dpkg-shlibdeps found and those it names, and what lintian finds (where it is
+# installed): no error, no warning, and the binaries built with Debian's hardening.
 #   cmake -DBUILD_DIR=... -DOUT=... [-DLINTIAN=...] -P package_test.cmake
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND cpack -G DEB -B ${OUT} WORKING_DIRECTORY ${BUILD_DIR}
@@ -13,15 +13,15 @@ endif()
 
 execute_process(COMMAND dpkg-deb -c ${package} OUTPUT_VARIABLE listing)
 foreach(file
-        ./usr/bin/chronella ./usr/lib/chronella/chronella ./usr/lib/chronella/mpegdll.so
-        ./usr/lib/chronella/gstreamer_media.so ./usr/lib/chronella/prefwin.so
-        ./usr/lib/chronella/queuewin.so ./usr/lib/chronella/diarywin.so
-        ./usr/lib/chronella/diaryrun.so ./usr/share/applications/chronella.desktop
+        ./usr/bin/chronella ./usr/libexec/chronella/chronella ./usr/libexec/chronella/mpegdll.so
+        ./usr/libexec/chronella/gstreamer_media.so ./usr/libexec/chronella/prefwin.so
+        ./usr/libexec/chronella/queuewin.so ./usr/libexec/chronella/diarywin.so
+        ./usr/libexec/chronella/diaryrun.so ./usr/share/applications/chronella.desktop
         ./usr/share/metainfo/chronella.metainfo.xml
         ./usr/share/icons/hicolor/16x16/apps/chronella.png
         ./usr/share/icons/hicolor/256x256/apps/chronella.png
         ./usr/share/man/man1/chronella.1.gz ./usr/share/doc/chronella/copyright
-        ./usr/share/doc/chronella/changelog.gz)
+        ./usr/share/doc/chronella/changelog.gz ./usr/share/doc/chronella/README.md)
     string(FIND "${listing}" " ${file}" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "${file} is not in the package:\n${listing}")
@@ -46,11 +46,17 @@ if(at EQUAL -1)
 endif()
 
 if(LINTIAN)
-    execute_process(COMMAND ${LINTIAN} --no-cfg ${package} OUTPUT_VARIABLE report
+    execute_process(COMMAND ${LINTIAN} --no-cfg --display-info ${package} OUTPUT_VARIABLE report
         ERROR_VARIABLE report)
     message("${report}")
-    if(report MATCHES "(^|\n)E: ")
-        message(FATAL_ERROR "lintian reports errors")
+    if(report MATCHES "(^|\n)[EW]: ")
+        message(FATAL_ERROR "lintian reports errors or warnings")
+    endif()
+    # A library without a call whose buffer size the compiler knows has nothing to check, and
+    # lintian names it all the same; the program has such calls.
+    if(report MATCHES "hardening-no-(bindnow|relro|pie)" OR
+            report MATCHES "hardening-no-fortify-functions [[]usr/libexec/chronella/chronella[]]")
+        message(FATAL_ERROR "binaries are built without Debian's hardening")
     endif()
 endif()
 file(REMOVE_RECURSE ${OUT})

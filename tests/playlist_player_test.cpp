@@ -191,6 +191,29 @@ TEST(FilesToPlayTest, SeveralFilesBecomeOneListInTheirOrder) {
     EXPECT_EQ(refused.Macro(), "");
 }
 
+// A macro's file is checked as the files named on the command line are; a disc's track names no
+// file to read.
+TEST(FilesToPlayTest, AMacrosFileIsCheckedAsTheFilesAre) {
+    WorkingFolder folder;
+    const std::string here = folder.Path().string();
+    folder.Write("a.wav", "");
+    ::mkdir("folder.m3u", 0700);
+    const struct {
+        std::string Macro, Error;
+    } cases[] = {
+        {"mmd " + here + "/a.wav\r\nmmd " + here + "/missing.wav", ""},
+        {"mmd " + here + "/missing.wav\nrest",
+         "cannot read " + here + "/missing.wav: No such file or directory"},
+        {"m3u " + here + "/folder.m3u", "cannot read " + here + "/folder.m3u: Is a directory"},
+        {"mmd /cdrom/Track05.cda", ""},
+        {"cda /cdrom/Track05.cda", ""},
+        {"xyz " + here + "/missing.wav", ""},
+        {"mmd ", ""},
+    };
+    for (const auto& [macro, error] : cases)
+        EXPECT_EQ(MacroFileError(macro), error) << macro;
+}
+
 TEST_F(PlaylistPlayerTest, ShuffleSwapsTwiceTheLengthLessOneTimes) {
     SetList({"one"});
     player.ShufflePlaylist();

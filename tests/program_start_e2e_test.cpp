@@ -28,6 +28,7 @@ TRun RunProgram(const QStringList& arguments, const QProcessEnvironment& environ
 }
 
 TEST(ProgramOptions, AnswerOnTheirStreamsWithTheirStatus) {
+    const QString hint = "Try 'chronella --help' for the usage\\.\n$";
     struct Case {
         QStringList Arguments;
         int Status;
@@ -38,9 +39,16 @@ TEST(ProgramOptions, AnswerOnTheirStreamsWithTheirStatus) {
         {{"--help"}, 0, "^usage: chronella .*--new-instance.*--version", ""},
         {{"-h"}, 0, "^usage: chronella ", ""},
         {{"--version"}, 0, "^chronella \\d+\\.\\d+\\.\\d+( \\(git [^ )]+\\))?\\n$", ""},
-        {{"--bogus"}, 2, "", "^usage: chronella "},
-        {{"--bogus", "--help"}, 2, "", "^usage: chronella "},
-        {{"--screenshot"}, 2, "", "^usage: chronella "}, // its file is missing
+        // A mistake anywhere makes the whole line one, and it is named.
+        {{"--bogus"}, 2, "", "^chronella: unknown option '--bogus'\n" + hint},
+        {{"--bogus", "--help"}, 2, "", "^chronella: unknown option '--bogus'\n" + hint},
+        {{"--version", "--bogus"}, 2, "", "^chronella: unknown option '--bogus'\n" + hint},
+        {{"--screenshot"}, 2, "", "^chronella: --screenshot needs a file\n" + hint},
+        {{"--send"}, 2, "", "^chronella: --send needs a macro\n" + hint},
+        {{"--send", "mmd a.wav", "b.wav"},
+         2,
+         "",
+         "^chronella: --send takes its macro and nothing else\n" + hint},
     };
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const Case& c : cases) {
@@ -58,6 +66,33 @@ TEST(ProgramOptions, AnswerOnTheirStreamsWithTheirStatus) {
                     << what << ": " << got.toStdString();
         }
     }
+}
+
+// Without XDG_RUNTIME_DIR (a shell from su) only the program says what it goes without: a
+// screenshot needs no runtime folder, and a clock runs without remote control.
+TEST(ProgramOptions, WithoutARuntimeFolderOnlyTheProgramSpeaks) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("QT_QPA_PLATFORM", "xcb"); // the window is looked for on the X server
+    QTemporaryDir folder;
+    const TRun screenshot = RunProgram({"--screenshot", folder.filePath("face.png")}, environment);
+    EXPECT_EQ(screenshot.Status, 0);
+    EXPECT_EQ(screenshot.Err, "");
+
+    QProcess clock;
+    clock.setProcessEnvironment(environment);
+    clock.setWorkingDirectory(folder.path());
+    clock.start(CHRONELLA_EXE, {});
+    ASSERT_TRUE(clock.waitForStarted());
+    EXPECT_FALSE(RunTool("xdotool", {"search", "--sync", "--onlyvisible", "--pid",
+                                     QString::number(clock.processId()), "--name", "^Chronella$"})
+                     .isEmpty());
+    clock.terminate();
+    ASSERT_TRUE(clock.waitForFinished(10000));
+    EXPECT_EQ(QString::fromLocal8Bit(clock.readAllStandardError()),
+              "chronella: no remote control: XDG_RUNTIME_DIR is not set\n");
 }
 
 // The clock as the launcher starts it, in a scratch home with a remote-control folder of its own.

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QDir>
+
 namespace {
 
 using namespace remote_play;
@@ -186,10 +188,13 @@ TEST_F(RemotePlayOfADisc, RefusedRequestsChangeNothingThatPlays) {
     EXPECT_EQ(Send("request dde").Status, 0) << "still answering";
 }
 
-// `chronella FILE` starts a clock that plays the file, and hands the next one to it.
+// `chronella FILE` starts a clock that plays the file, and hands the next one to it. The list
+// made of several files is removed once the clock has read it, and nothing is left behind.
 class RemotePlayStartedWithAList : public RemotePlay {
 protected:
     void BeforeStart() override {
+        ASSERT_TRUE(temporary.isValid());
+        qputenv("TMPDIR", temporary.path().toLocal8Bit()); // the clock's and the senders'
         RemotePlay::BeforeStart();
         Tone("lists/a.wav", 300, 60);
         Tone("lists/sub/b.wav", 500, 30);
@@ -198,17 +203,40 @@ protected:
         Tone("d.wav", 900, 30);
     }
     QStringList Arguments() const override { return {"lists/party.m3u", "e.wav"}; }
+    void TearDown() override {
+        RemotePlay::TearDown();
+        qunsetenv("TMPDIR");
+    }
+    bool Empty(const QString& folder) const {
+        return QDir(folder)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+            .isEmpty();
+    }
+
+    QTemporaryDir temporary;
 };
 
 TEST_F(RemotePlayStartedWithAList, FilesOnTheCommandLine) {
     EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 3", "a"); }, 15));
     EXPECT_TRUE(Eventually([&] { return Hears(300); }, 30));
 
+    EXPECT_TRUE(Empty(temporary.path())) << "the list of the files given is left";
+
     const TSent forwarded = Run({"d.wav"});
     EXPECT_EQ(forwarded.Status, 0) << forwarded.Error;
     EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 4", "d"); }));
     EXPECT_TRUE(Eventually([&] { return Hears(900); }, 30));
     EXPECT_EQ(chronella.state(), QProcess::Running);
+    EXPECT_EQ(Run({"e.wav", "d.wav"}).Status, 0);
+    EXPECT_TRUE(Eventually([&] { return Shows("MPlayer - 1 of 2", "e"); }));
+    EXPECT_TRUE(Empty(temporary.path())) << "the list of the files handed over is left";
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFromModeMenu({"Up", "Return"})); // Exit
+    ASSERT_TRUE(chronella.waitForFinished(10000));
+    EXPECT_EQ(chronella.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(chronella.exitCode(), 0);
+    EXPECT_TRUE(Empty(temporary.path()));
+    EXPECT_TRUE(Empty(runtime.filePath("chronella"))) << "the control socket or its lock is left";
 }
 
 } // namespace

@@ -28,9 +28,10 @@ public:
         Shown.push_back({time, style});
     }
     void UpdateModeLabels() override { ++LabelUpdates; }
-    bool CallEventsRunner() override {
+    void CallEventsRunner(std::function<void()> ran) override {
         ++EventsRunnerCalls;
-        return RunnerPresent;
+        if (RunnerPresent)
+            ran();
     }
     // The reminders of every day are at ReminderMinutes (in order); each showing is recorded.
     std::optional<int> NextTimedReminder(const TLocalTime&, int after) override {

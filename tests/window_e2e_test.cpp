@@ -458,6 +458,54 @@ TEST_F(ClockUnderWindowManager, TheFaceGoesOnAfterAMinimiseAndRestore) {
     }
 }
 
+// Staying on top of other windows, the clock keeps below the dialogs it opens, which belong to
+// it, and they open beside it rather than over it.
+class ClockOnTopUnderWindowManager : public ClockUnderWindowManager {
+protected:
+    void BeforeStart() override {
+        ClockUnderWindowManager::BeforeStart();
+        QFile settings(dir.filePath("clock.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        // Above the middle of the screen, where a dialog centred on it would cover the clock.
+        settings.write("[System]\r\nStayOnTop=True\r\n[Environment]\r\n"
+                       "Coordinates=560,300\r\n");
+    }
+    QRect Geometry(const QString& id) const {
+        QRect area;
+        for (const QString& line :
+             RunTool("xdotool", {"getwindowgeometry", "--shell", id}).split('\n')) {
+            const int value = line.section('=', 1).toInt();
+            if (line.startsWith("X="))
+                area.moveLeft(value);
+            else if (line.startsWith("Y="))
+                area.moveTop(value);
+            else if (line.startsWith("WIDTH="))
+                area.setWidth(value);
+            else if (line.startsWith("HEIGHT="))
+                area.setHeight(value);
+        }
+        return area;
+    }
+};
+
+TEST_F(ClockOnTopUnderWindowManager, TheOptionsDialogOpensBesideTheClockAndAboveIt) {
+    const QRect clock = Geometry(window);
+    Mouse({30, 5}, {"click", "2"});
+    QString id;
+    ASSERT_TRUE(Eventually(
+        [&] {
+            id = RunTool("xdotool", {"search", "--onlyvisible", "--name", "^Chronella Options$"});
+            return !id.isEmpty();
+        },
+        30));
+    EXPECT_TRUE(RunTool("xprop", {"-id", id, "WM_TRANSIENT_FOR"})
+                    .endsWith(QString("0x%1").arg(window.toULongLong(), 0, 16)))
+        << "the dialog does not belong to the clock";
+    const QRect opened = Geometry(id);
+    EXPECT_FALSE(opened.intersects(clock)) << "at " << opened.x() << "," << opened.y() << " "
+                                           << opened.width() << " x " << opened.height();
+}
+
 // A panel along the top and left of the screen: the window opens centred in the rest, and snaps
 // to the panel's edges.
 class ClockBesidePanels : public RunningClock {

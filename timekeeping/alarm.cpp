@@ -183,8 +183,7 @@ void TAlarm::RunDueEvents() {
     if (EventDelayCount_ <= EventDelay_)
         return;
     EventsDone_ = true;
-    if (host_.CallEventsRunner())
-        IniWriteValue("Common", "EventDate", TodayShortDate(), "");
+    host_.CallEventsRunner([this] { IniWriteValue("Common", "EventDate", TodayShortDate(), ""); });
 }
 
 std::optional<TLocalTime> TAlarm::NextAlarm(const TLocalTime& now) const {

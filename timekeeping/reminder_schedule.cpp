@@ -27,7 +27,7 @@ bool SameDay(const TLocalTime& a, const TLocalTime& b) {
 
 void TReminderSchedule::Start() {
     started_ = true;
-    day_ = clock_.Now();
+    start_ = day_ = clock_.Now();
     shownUpTo_ = MinuteOfDay(day_);
     Reschedule();
 }

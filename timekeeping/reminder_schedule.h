@@ -24,6 +24,8 @@ public:
     // From now on: the reminders up to this minute are the start's to list.
     void Start();
     bool Started() const { return started_; }
+    // The clock's reading when it started.
+    const TLocalTime& StartTime() const { return start_; }
     // The reminders file may have changed: asks again for the next one.
     void Reschedule();
     // The tick: shows the reminders whose minute has come since the last time.
@@ -42,6 +44,7 @@ private:
     const TAlerts& alerts_;
     TimekeepingHost& host_;
     bool started_ = false;
+    TLocalTime start_{};
     TLocalTime day_{};   // the day being shown
     int shownUpTo_ = -1; // minute of the day up to which its reminders were shown; -1 none
     int next_ = kNone;   // minute of the day's next reminder

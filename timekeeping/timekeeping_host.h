@@ -7,6 +7,7 @@
 #include "timekeeping/clock_time.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class TimekeepingHost {
@@ -17,8 +18,10 @@ public:
     virtual void DrawSmallDisplay(TClockTime time, std::uint8_t style) = 0;
     // The mode and track captions and the current mode's resting display, shown afresh.
     virtual void UpdateModeLabels() = 0;
-    // Hands over to the events runner library; false when it could not be called.
-    virtual bool CallEventsRunner() = 0;
+    // Hands over to the events runner library once the tick is over, so that the ticks go on
+    // nested in its window as in every dialog's. `ran` follows its return; it does not follow
+    // when the library could not be called.
+    virtual void CallEventsRunner(std::function<void()> ran) = 0;
     // The minute of `day` (hours times 60 plus minutes) of its first reminder with a time
     // after the minute `after`; nothing when there is none or no events runner.
     virtual std::optional<int> NextTimedReminder(const TLocalTime& day, int after) = 0;

@@ -147,8 +147,8 @@ public:
     // the user is told, and the result is false.
     bool CallCompanion(const char* library, const char* entry,
                        const std::function<void()>& afterCall = {});
-    // Hands over to the events runner library with the face standing still.
-    bool CallEventsRunner() override;
+    // Hands over to the events runner library once the tick is over, the face standing still.
+    void CallEventsRunner(std::function<void()> ran) override;
     // The events runner's reminders that have a time; the desktop's notices for them.
     std::optional<int> NextTimedReminder(const TLocalTime& day, int after) override;
     void ShowTimedReminders(const TLocalTime& day, int after, int upTo) override;
@@ -294,6 +294,10 @@ private:
     // After a companion library's call: the face goes on when the window is shown, whatever it
     // was before the call.
     void FaceUpdatesFollowWindow();
+    // Makes the call from an event of its own once the tick is over.
+    void AfterTheTick(std::function<void()> call);
+    // The events runner's window of the start; false when it cannot be called.
+    bool RunStartEvents();
     // The events runner's entry for the reminders with a time; false when it cannot be called.
     bool RunTimedReminders(const TLocalTime& day, int after, int upTo,
                            void (*shown)(void*, const char*, const char*), bool showWindow);
@@ -333,13 +337,13 @@ private:
     // The alarm's, the snooze's and the countdown's; none before the settings are loaded.
     std::unique_ptr<WakeUpTimer> alarmWakeUp_, snoozeWakeUp_, countdownWakeUp_;
     bool wakeComputer_ = true; // "WakeComputer" of "System"
-    // Windows of reminders shown at their time, each opened by a timer of its own so that one
-    // open window does not hold back the next.
-    struct TReminderWindow {
+    // Calls made once the tick is over (the windows of the events runner), each by a timer of
+    // its own so that one open window does not hold back the next.
+    struct TAfterTick {
         std::unique_ptr<UiTimer> Opener;
-        bool Closed = false;
+        bool Done = false;
     };
-    std::list<TReminderWindow> reminderWindows_;
+    std::list<TAfterTick> afterTick_;
     // The media player component, shared by the CD player and the media player.
     TMediaPlayer player_{services_.Media};
     TRandom random_;

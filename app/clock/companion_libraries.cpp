@@ -64,15 +64,46 @@ void TClock::EditEvents1Click() {
     reminders_.Reschedule();
 }
 
-// The events runner may show a window; the face stands still while it runs. The reminders with
-// a time that come later are shown at their time from here on.
-bool TClock::CallEventsRunner() {
-    reminders_.Start();
-    FaceUpdatesEnabled_ = false;
-    UpdateModeLabels();
-    const bool called = CallCompanion("diaryrun.dll", "eventrun");
-    FaceUpdatesFollowWindow();
-    return called;
+// The events runner may show a window; the face stands still while it runs, and the ticks go on
+// nested in its loop as in every dialog's.
+void TClock::CallEventsRunner(std::function<void()> ran) {
+    AfterTheTick([this, ran = std::move(ran)] {
+        FaceUpdatesEnabled_ = false;
+        UpdateModeLabels();
+        if (RunStartEvents())
+            ran();
+        FaceUpdatesFollowWindow();
+    });
+}
+
+// The reminders with a time that came since the clock started have been shown at their time:
+// the runner is told when that was. One without that entry lists all that have passed.
+bool TClock::RunStartEvents() {
+    using EventRunSince = void (*)(int year, int month, int day, int since);
+    const std::unique_ptr<DynamicLibrary> loaded = DynamicLibrary::Open("diaryrun.dll");
+    const auto since =
+        loaded ? reinterpret_cast<EventRunSince>(loaded->Entry("eventrunsince")) : nullptr;
+    if (!since)
+        return CallCompanion("diaryrun.dll", "eventrun");
+    const TLocalTime& start = reminders_.StartTime();
+    since(start.Year, start.Month, start.Day, start.Hour * 60 + start.Minute);
+    return true;
+}
+
+// A window opened inside the tick's handler would hold every later tick (the face, the alarm,
+// the next reminder) until it is closed, as the toolkit does not run a timer's handler again
+// while it is still running.
+void TClock::AfterTheTick(std::function<void()> call) {
+    std::erase_if(afterTick_, [](const TAfterTick& after) { return after.Done; });
+    TAfterTick& after = afterTick_.emplace_back();
+    after.Opener = services_.MakeTimer();
+    after.Opener->SetInterval(1);
+    after.Opener->SetHandler([&after, call = std::move(call)] {
+        after.Opener->SetEnabled(false);
+        call();
+        after.Done = true;
+    });
+    after.Opener->SetEnabled(true);
 }
 
 // The runner's entries for the reminders with a time. Without them (an older or missing
@@ -93,27 +124,15 @@ std::optional<int> TClock::NextTimedReminder(const TLocalTime& day, int after) {
     return minute >= 0 ? std::optional(minute) : std::nullopt;
 }
 
-// The notices go out in the tick. The window opens from an event of its own once the tick is
-// over: a window opened inside the tick's handler would hold every later tick (the face, the
-// alarm, the next reminder) until it is closed, as the toolkit does not run a timer's handler
-// again while it is still running.
+// The notices go out in the tick; the window opens once the tick is over.
 void TClock::ShowTimedReminders(const TLocalTime& day, int after, int upTo) {
     const ReminderShown notice = [](void* context, const char* time, const char* text) {
         static_cast<TClock*>(context)->alerts_.Notify(
             {std::string("Reminder ") + time, text, TDesktopNotice::Urgency::Normal, false});
     };
-    if (!RunTimedReminders(day, after, upTo, notice, false))
-        return;
-    std::erase_if(reminderWindows_, [](const TReminderWindow& window) { return window.Closed; });
-    TReminderWindow& window = reminderWindows_.emplace_back();
-    window.Opener = services_.MakeTimer();
-    window.Opener->SetInterval(1);
-    window.Opener->SetHandler([this, &window, day, after, upTo] {
-        window.Opener->SetEnabled(false);
-        RunTimedReminders(day, after, upTo, nullptr, true);
-        window.Closed = true;
-    });
-    window.Opener->SetEnabled(true);
+    if (RunTimedReminders(day, after, upTo, notice, false))
+        AfterTheTick(
+            [this, day, after, upTo] { RunTimedReminders(day, after, upTo, nullptr, true); });
 }
 
 void TClock::MissTimedReminders(const TLocalTime& day, int after, int upTo) {

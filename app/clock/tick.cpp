@@ -98,12 +98,12 @@ void TClock::DrawModeDisplay(TClockTime now, TClockTime steady) {
 void TClock::SlowTick() {
     services_.AudioMixer.Reconnect();
     alerts_.FollowSound();
+    // The reminders with a time come at their time from the start on, however long the start's
+    // run waits; it lists those that came before.
+    if (alarm_.EventsEnabled() && !reminders_.Started())
+        reminders_.Start();
     if (alarm_.EventsEnabled() && !alarm_.EventsDone())
         alarm_.RunDueEvents();
-    // Done at load ("CheckOnce" and a run earlier today): no start run, but the reminders with a
-    // time still come at their time.
-    if (alarm_.EventsEnabled() && alarm_.EventsDone() && !reminders_.Started())
-        reminders_.Start();
     if (cd_.InPlay())
         cd_.FollowCDPlayback();
     ReportingErrors([this] { media_.FollowMediaPlayback(); });

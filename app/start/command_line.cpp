@@ -3,39 +3,60 @@
 
 #include "app/version.h"
 
-#include <cstring>
+#include <string_view>
 
 TCommandLine ParseCommandLine(int argc, char* argv[]) {
     TCommandLine line;
-    // --send is a command of its own: the macro is the one argument after it.
-    if (argc == 3 && std::strcmp(argv[1], "--send") == 0) {
-        line.Action = TCommandLine::TAction::Send;
-        line.Macro = argv[2];
-        return line;
-    }
+    // A mistake anywhere makes the whole line one; the first is the one said.
+    const auto mistake = [&line](std::string error) {
+        if (line.Error.empty())
+            line.Error = std::move(error);
+    };
+    // An option's value is the argument after it.
+    const auto value = [&](int& i, const char* what) -> const char* {
+        if (i + 1 < argc)
+            return argv[++i];
+        mistake(std::string(argv[i]) + " needs " + what);
+        return nullptr;
+    };
     for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0)
-            line.Action = TCommandLine::TAction::Help;
-        else if (std::strcmp(argument, "--version") == 0)
-            line.Action = TCommandLine::TAction::Version;
-        else if (std::strcmp(argument, "--screenshot") == 0 && hasValue)
-            line.Screenshot = argv[++i];
-        else if (std::strcmp(argument, "--cd-image") == 0 && hasValue)
-            line.CdImage = argv[++i];
-        else if (std::strcmp(argument, "--desktop") == 0)
+        const std::string_view argument = argv[i];
+        const bool first = line.Action == TCommandLine::TAction::Run;
+        if (argument == "--help" || argument == "-h") {
+            if (first)
+                line.Action = TCommandLine::TAction::Help;
+        } else if (argument == "--version") {
+            if (first)
+                line.Action = TCommandLine::TAction::Version;
+        } else if (argument == "--send") {
+            // A command of its own: the macro is the one argument after it.
+            line.Macro = value(i, "a macro");
+            if (line.Macro && argc != 3)
+                mistake("--send takes its macro and nothing else");
+        } else if (argument == "--screenshot") {
+            line.Screenshot = value(i, "a file");
+        } else if (argument == "--cd-image") {
+            line.CdImage = value(i, "a file");
+        } else if (argument == "--desktop") {
             line.Desktop = true;
-        else if (std::strcmp(argument, "--new-instance") == 0)
+        } else if (argument == "--new-instance") {
             line.NewInstance = true;
-        else if (argument[0] != '-')
+        } else if (argument.starts_with('-')) {
+            mistake("unknown option '" + std::string(argument) + "'");
+        } else {
             line.Files.emplace_back(argument);
-        else
-            line.Action = TCommandLine::TAction::Bad;
-        if (line.Action != TCommandLine::TAction::Run)
-            return line;
+        }
     }
+    if (!line.Error.empty())
+        line.Action = TCommandLine::TAction::Bad;
+    else if (line.Macro && line.Action == TCommandLine::TAction::Run)
+        line.Action = TCommandLine::TAction::Send;
     return line;
+}
+
+void PrintMistake(const TCommandLine& line) {
+    std::fprintf(stderr, "chronella: %s\nTry 'chronella --help' for the usage.\n",
+                 line.Error.c_str());
 }
 
 void PrintUsage(std::FILE* stream) {

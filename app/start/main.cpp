@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
     const TCommandLine options = ParseCommandLine(argc, argv);
     switch (options.Action) {
     case TCommandLine::TAction::Bad:
-        PrintUsage(stderr);
+        PrintMistake(options);
         return 2;
     case TCommandLine::TAction::Help:
         PrintUsage(stdout);
@@ -79,8 +79,15 @@ int main(int argc, char* argv[]) {
     case TCommandLine::TAction::Version:
         std::printf("%s\n", VersionText().c_str());
         return 0;
-    case TCommandLine::TAction::Send:
-        return SendMacroCommand(MacroWithAbsolutePath(options.Macro, CurrentFolder()));
+    case TCommandLine::TAction::Send: {
+        // A file the macro names is checked as the files to play are.
+        const std::string macro = MacroWithAbsolutePath(options.Macro, CurrentFolder());
+        if (const std::string error = MacroFileError(macro); !error.empty()) {
+            std::fprintf(stderr, "chronella: %s\n", error.c_str());
+            return 1;
+        }
+        return SendMacroCommand(macro);
+    }
     case TCommandLine::TAction::Run:
         break;
     }
@@ -187,10 +194,12 @@ int main(int argc, char* argv[]) {
     mpris.Register();
     CloseOnTerminationSignals([&window] { window.Clock().WMEndSession(); });
     window.show();
-    // The files given play once the loop runs, as they would when handed over by remote control.
+    // The files given play once the loop runs, as they would when handed over by remote control;
+    // the list made of several is removed as soon as the clock has read it.
     QTimer::singleShot(0, &window, [&window, &files] {
         if (files)
             window.ExecuteMacro(SplitMacroLines(files->Macro()));
+        files.reset();
     });
     return QApplication::exec();
 }

@@ -43,6 +43,12 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
                     context.category ? context.category : "default", context.line, text});
 }
 
+// Qt's own word that XDG_RUNTIME_DIR is not set: the program says itself what it goes without
+// then (the remote control), and a screenshot needs no runtime folder.
+bool RuntimeFolderWarning(const THeldMessage& message) {
+    return message.Text.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set");
+}
+
 void PassOn(const THeldMessage& message) {
     const QMessageLogger logger(message.File.c_str(), message.Line, message.Function.c_str(),
                                 message.Category.c_str());
@@ -70,7 +76,8 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char* argv[]) {
     auto app = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(before);
     for (const THeldMessage& message : held)
-        PassOn(message);
+        if (!RuntimeFolderWarning(message))
+            PassOn(message);
     held.clear();
     return app;
 }

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QBackingStore>
@@ -75,6 +74,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     for (std::size_t i = 0; i < surfaces_.size(); ++i)
         surfaces_[i] = {pixels[i], origins[i]};
     setWindowTitle("Chronella");
+    setObjectName(kClockWindowName); // the dialogs belong to this window
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -116,9 +116,13 @@ void ClockWindow::SetUpTrayIcon() {
     connect(&trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Context) {
-                    activateWindow(); // so the menu gets the keyboard and closes on a click away
-                    const TPoint at = CursorPos();
-                    PopupMenu(clock_.ModeMenu(), at.X, at.Y);
+                    // The desktop may ask for the menu over D-Bus and wait for the answer: the
+                    // menu, which runs until it is closed, opens once the request is answered.
+                    QTimer::singleShot(0, this, [this] {
+                        activateWindow(); // the menu gets the keyboard, closes on a click away
+                        const TPoint at = CursorPos();
+                        PopupMenu(clock_.ModeMenu(), at.X, at.Y);
+                    });
                 } else if (reason == QSystemTrayIcon::Trigger ||
                            reason == QSystemTrayIcon::DoubleClick) {
                     clock_.TrayIcon1Click();
@@ -572,6 +576,8 @@ void ClockWindow::ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+// Every event loop ends, the dialogs' too, and main returns with the code: what the program
+// holds (the control socket, a list of files) is released on the way.
 void ClockWindow::Terminate(int exitCode) {
-    ::_exit(exitCode);
+    QCoreApplication::exit(exitCode);
 }

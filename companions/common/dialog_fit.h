@@ -17,6 +17,11 @@ public:
     QSize sizeHint() const override;
 };
 
+// The clock's window while it is shown, or none. The dialogs belong to it, so that a window
+// manager keeps them above it, also when it stays on top of other windows.
+QWidget* ShownClockWindow();
+
 // Sizes the window to its content, or to `preferred` where that is larger, within the available
-// area of the screen it opens on; a dialog then centres itself there when it is shown.
+// area of the screen it opens on. It opens at the centre of that area, or where it would cover
+// the clock's window there, beside it.
 void FitToScreen(QWidget& window, QSize preferred = {});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/diary/reminders_editor.h"
 
+#include "companions/common/choosers.h"
 #include "companions/common/dialog_fit.h"
 #include "platform/file_system.h"
 
@@ -9,7 +10,6 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,8 +90,10 @@ RemindersEditor::RemindersEditor(QWidget* parent)
     auto* browse = new QPushButton(tr("&Browse..."));
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getOpenFileName(
-            this, tr("Sound file"), sound_->text(), tr("Wave files (*.wav *.WAV);;All files (*)"));
+        const QString chosen =
+            ChooseFiles(this, tr("Sound file"), QFileDialog::ExistingFile, sound_->text(),
+                        tr("Wave files (*.wav *.WAV);;All files (*)"))
+                .value(0);
         if (!chosen.isEmpty())
             sound_->setText(chosen);
     });

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "diaryrun.so": the events runner. At start it shows the reminders of "events.txt" due today
-// that have no time, and those whose time has passed, as missed, in one window and plays the
-// sounds of those not missed; with none it returns at once. The clock asks it for the next
-// reminder with a time and has it show each at its time.
+// that have no time, and those whose time had passed when the clock started, as missed, in one
+// window and plays the sounds of those not missed; with none it returns at once. The clock asks it
+// for the next reminder with a time and has it show each at its time.
+#include "companions/common/dialog_fit.h"
 #include "companions/common/entry_point.h"
 #include "companions/diary/reminders.h"
 #include "companions/diary/reminders_window.h"
@@ -35,14 +36,20 @@ using ReminderShown = void (*)(void* context, const char* time, const char* text
 
 } // namespace
 
-// The reminders later today are left for the clock to show at their time.
-CHRONELLA_COMPANION_ENTRY eventrun() {
-    const TNow now = Now();
-    const std::vector<TReminder> due = Read().DueAtStart(now.Date, now.Minute);
+// The start's window for a clock that has shown the reminders with a time from the minute
+// `since` of that day on: those without a time, and those before it as missed.
+CHRONELLA_COMPANION_ENTRY eventrunsince(int year, int month, int day, int since) {
+    const std::vector<TReminder> due = Read().DueAtStart({year, month, day}, since);
     if (due.empty())
         return;
-    RemindersWindow window(due, now.Minute);
+    RemindersWindow window(due, since, ShownClockWindow());
     window.exec();
+}
+
+// The same for a clock that shows the reminders later today at their time.
+CHRONELLA_COMPANION_ENTRY eventrun() {
+    const TNow now = Now();
+    eventrunsince(now.Date.Year, now.Date.Month, now.Date.Day, now.Minute);
 }
 
 // The minute of the day of the first reminder of that day with a time after the minute
@@ -62,6 +69,6 @@ CHRONELLA_COMPANION_ENTRY eventrunat(int year, int month, int day, int after, in
             shown(context, reminder.Time.c_str(), reminder.Text.c_str());
     if (due.empty() || !showWindow)
         return;
-    RemindersWindow window(due);
+    RemindersWindow window(due, -1, ShownClockWindow());
     window.exec();
 }

@@ -2,6 +2,7 @@
 // "prefwin.so": the options dialog, shown modal inside the clock's own event loop. It edits
 // "clock.ini" in the current folder, which the clock reads again when this returns.
 #include "audio/alsa_mixer.h"
+#include "companions/common/dialog_fit.h"
 #include "companions/common/entry_point.h"
 #include "companions/prefwin/mixer_lines.h"
 #include "companions/prefwin/options_dialog.h"
@@ -12,6 +13,6 @@ CHRONELLA_COMPANION_ENTRY runopt() {
     OptionsModel model;
     model.Read();
     AlsaMixer mixer;
-    OptionsDialog dialog(model, LockableLineNames(mixer));
+    OptionsDialog dialog(model, LockableLineNames(mixer), ShownClockWindow());
     dialog.exec();
 }

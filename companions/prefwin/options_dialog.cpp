@@ -2,6 +2,7 @@
 #include "companions/prefwin/options_dialog.h"
 
 #include "audio/wave_player.h"
+#include "companions/common/choosers.h"
 #include "companions/common/dialog_fit.h"
 #include "companions/prefwin/face_preview.h"
 #include "platform/wake_up_timer.h"
@@ -10,11 +11,9 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -156,7 +155,7 @@ QWidget* OptionsDialog::ColourButton(const char* key) {
     };
     show();
     connect(button, &QPushButton::clicked, this, [=, this] {
-        const QColor chosen = QColorDialog::getColor(FileColour(*colour), this, tr("Colour"));
+        const QColor chosen = ChooseColour(this, FileColour(*colour), tr("Colour"));
         if (chosen.isValid()) {
             *colour = FileColour(chosen);
             show();
@@ -195,8 +194,10 @@ QWidget* OptionsDialog::SoundRow(const char* key) {
     auto* browse = new QPushButton(tr("Browse..."));
     browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, [=, this] {
-        const QString chosen = QFileDialog::getOpenFileName(
-            this, tr("Sound file"), file->text(), tr("Wave files (*.wav *.WAV);;All files (*)"));
+        const QString chosen =
+            ChooseFiles(this, tr("Sound file"), QFileDialog::ExistingFile, file->text(),
+                        tr("Wave files (*.wav *.WAV);;All files (*)"))
+                .value(0);
         if (!chosen.isEmpty())
             file->setText(chosen);
     });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "companions/queuewin/playlist_dialog.h"
 
+#include "companions/common/choosers.h"
 #include "companions/common/dialog_fit.h"
 #include "platform/file_system.h"
 
@@ -9,7 +10,6 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -116,7 +116,7 @@ void PlaylistDialog::TakeOrder() {
 
 void PlaylistDialog::AddFiles() {
     const QStringList files =
-        QFileDialog::getOpenFileNames(this, tr("Add files"), {}, kMediaFilter);
+        ChooseFiles(this, tr("Add files"), QFileDialog::ExistingFiles, {}, kMediaFilter);
     TakeOrder();
     for (const QString& file : files)
         playlist_.Add(Bytes(file));
@@ -124,7 +124,7 @@ void PlaylistDialog::AddFiles() {
 }
 
 void PlaylistDialog::AddFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Add folder"));
+    const QString folder = ChooseFiles(this, tr("Add folder"), QFileDialog::Directory).value(0);
     if (folder.isEmpty())
         return;
     TakeOrder();
@@ -185,7 +185,8 @@ void PlaylistDialog::SortList() {
 }
 
 void PlaylistDialog::LoadList() {
-    const QString file = QFileDialog::getOpenFileName(this, tr("Load list"), {}, kListFilter);
+    const QString file =
+        ChooseFiles(this, tr("Load list"), QFileDialog::ExistingFile, {}, kListFilter).value(0);
     if (file.isEmpty())
         return;
     if (!playlist_.LoadM3u(LocalFileSystem(), Bytes(file)))
@@ -194,7 +195,8 @@ void PlaylistDialog::LoadList() {
 }
 
 void PlaylistDialog::SaveList() {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Save list"), {}, kListFilter);
+    const QString file =
+        ChooseFiles(this, tr("Save list"), QFileDialog::AnyFile, {}, kListFilter, true).value(0);
     if (file.isEmpty())
         return;
     TakeOrder();
