@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -242,6 +243,40 @@ TEST_F(CompanionDialogs, EveryPageHasOneControlPerMnemonic) {
             }
         } else {
             ExpectOneControlPerMnemonic(dialog, dialog.windowTitle());
+        }
+        dialog.reject();
+    };
+    EXPECT_TRUE(Run("prefwin.so", "runopt", check));
+    EXPECT_TRUE(Run("queuewin.so", "openplaylist", check));
+    EXPECT_TRUE(Run("diarywin.so", "runeditevents", check));
+    EXPECT_TRUE(Run("diaryrun.so", "eventrun", check));
+}
+
+// What a screen reader says of each control the Tab key reaches on every page: none is nameless.
+// A control's name is its own text, or its label's (the label's buddy), or a name given to it.
+void ExpectEveryControlNamed(QDialog& dialog, const QString& page) {
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&dialog) || !(widget->focusPolicy() & Qt::TabFocus) ||
+            widget->focusProxy() || qobject_cast<QTabBar*>(widget))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_TRUE(accessible);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+            << "a nameless " << widget->metaObject()->className() << " on " << page.toStdString();
+    }
+}
+
+TEST_F(CompanionDialogs, EveryControlHasANameForAScreenReader) {
+    folder.Write("events.txt", "daily|||Water\n");
+    folder.Write("playlist.tmp", "/m/a.mp3\r\n");
+    const auto check = [](QDialog& dialog) {
+        if (auto* tabs = dialog.findChild<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                ExpectEveryControlNamed(dialog, tabs->tabText(i));
+            }
+        } else {
+            ExpectEveryControlNamed(dialog, dialog.windowTitle());
         }
         dialog.reject();
     };

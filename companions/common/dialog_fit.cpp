@@ -8,6 +8,8 @@
 
 ContentScrollArea::ContentScrollArea(QWidget* content) {
     setFrameShape(QFrame::NoFrame);
+    // Only a holder of the controls: the Tab key goes to them, not to it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(content);
 }
