@@ -27,12 +27,22 @@ struct ClockServicesFixture {
     FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
     MediaSystem media;
     RecordingNotifier notifier;
+    RecordingNotifier spoken; // what a screen reader is given
     FakeWakeUpTimers wakeUps;
     RecordingSleep sleep;
 
     TClockServices Services() {
-        return {clock, host,  bleep,           wave,     shutdown,
-                mixer, media, FakeTimer::Make, notifier, wakeUps.Factory(),
+        return {clock,
+                host,
+                bleep,
+                wave,
+                shutdown,
+                mixer,
+                media,
+                FakeTimer::Make,
+                notifier,
+                spoken,
+                wakeUps.Factory(),
                 sleep};
     }
 };
