@@ -45,7 +45,8 @@ public:
     QRect rect() const override;
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.readOnly = role_ == QAccessible::StaticText;
+        state.invisible = !Window().isVisible(); // hidden in the notification area
+        AddState(state);
         return state;
     }
     QString text(QAccessible::Text t) const override {
@@ -54,6 +55,8 @@ public:
 
 protected:
     virtual QString Name() const = 0;
+    // What the part adds to the window's state; a text is read-only.
+    virtual void AddState(QAccessible::State& state) const { state.readOnly = true; }
     virtual QRect Area() const = 0; // in the window
     ClockWindow& Window() const;
     const TClock& Clock() const;
@@ -93,11 +96,9 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
                                                     : nullptr;
     }
-    QAccessible::State state() const override {
-        QAccessible::State state;
+    void AddState(QAccessible::State& state) const override {
         state.focusable = true;
         state.focused = Clock().ButtonBar().FocusedButton() == index_;
-        return state;
     }
     QStringList actionNames() const override { return {pressAction()}; }
     // The press runs once the caller has its answer: a handler may open a message box.
@@ -134,12 +135,10 @@ public:
         return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
                                                    : nullptr;
     }
-    QAccessible::State state() const override {
-        QAccessible::State state;
+    void AddState(QAccessible::State& state) const override {
         state.focusable = true;
         state.focused = Clock().VolumeBar().Focused();
         state.disabled = !Clock().VolumeBar().LineCaption();
-        return state;
     }
     QVariant currentValue() const override { return Clock().VolumeBar().VolumePercent(); }
     void setCurrentValue(const QVariant& value) override {
@@ -162,11 +161,9 @@ public:
     explicit AccessibleAlert(AccessibleClockWindow& window)
         : AccessiblePart(window, QAccessible::AlertMessage) {}
 
-    QAccessible::State state() const override {
-        QAccessible::State state;
+    void AddState(QAccessible::State& state) const override {
         state.readOnly = true;
-        state.invisible = !shown_;
-        return state;
+        state.invisible = state.invisible || !shown_;
     }
     void Show(QString words) {
         words_ = std::move(words);
