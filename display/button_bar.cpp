@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display/button_bar.h"
 
+#include "display/focus_mark.h"
+
 #include <array>
 #include <initializer_list>
 #include <span>
@@ -92,19 +94,24 @@ struct BarButton {
     int Left, Right;       // drawn columns; the frame spans rows 0 to 12
     int HitFirst, HitLast; // the mouse columns that reach it, not quite its drawn extent
     GlyphDrawer Glyph;
+    std::string_view Name; // as a screen reader says it
 };
 
 constexpr BarButton kClockButtons[] = {
-    {0, 15, 0, 14, DownGlyph},
-    {17, 32, 15, 30, UpGlyph},
-    {33, 63, 31, 60, SelectCaption},
-    {64, 94, 61, 90, ReadCaption},
+    {0, 15, 0, 14, DownGlyph, "Down"},
+    {17, 32, 15, 30, UpGlyph, "Up"},
+    {33, 63, 31, 60, SelectCaption, "Select"},
+    {64, 94, 61, 90, ReadCaption, "Set"},
 };
 
 constexpr BarButton kPlayerButtons[] = {
-    {0, 15, 0, 14, EjectGlyph},      {17, 32, 15, 30, PlayGlyph},  {33, 48, 31, 47, StopGlyph},
-    {49, 64, 48, 63, PreviousGlyph}, {65, 80, 64, 79, PauseGlyph}, {81, 96, 80, 94, NextGlyph},
+    {0, 15, 0, 14, EjectGlyph, "Eject"},   {17, 32, 15, 30, PlayGlyph, "Play"},
+    {33, 48, 31, 47, StopGlyph, "Stop"},   {49, 64, 48, 63, PreviousGlyph, "Previous"},
+    {65, 80, 64, 79, PauseGlyph, "Pause"}, {81, 96, 80, 94, NextGlyph, "Next"},
 };
+
+// The row under the buttons' frames, where the focus mark goes.
+constexpr int kFocusRow = 13;
 
 // ButtonSet 0 the clock set, 1 the player set; any other value has no buttons_.
 std::span<const BarButton> ButtonsOf(std::uint8_t buttonSet) {
@@ -149,6 +156,46 @@ void TButtonBar::DrawButton(std::uint8_t index, std::uint8_t look) {
     button.Glyph(buttons_, look == blPressed ? 1 : 0, colors_.Buttontext);
 }
 
+std::uint8_t TButtonBar::ButtonCount() const {
+    return std::uint8_t(ButtonsOf(buttonSet_).size());
+}
+
+std::string_view TButtonBar::ButtonName(std::uint8_t index) const {
+    const std::span<const BarButton> set = ButtonsOf(buttonSet_);
+    return index >= 1 && index <= set.size() ? set[index - 1].Name : std::string_view();
+}
+
+TButtonBar::TButtonArea TButtonBar::ButtonArea(std::uint8_t index) const {
+    const std::span<const BarButton> set = ButtonsOf(buttonSet_);
+    if (index < 1 || index > set.size())
+        return {};
+    return {set[index - 1].Left, 0, set[index - 1].Right + 1, kFocusRow};
+}
+
+void TButtonBar::SetFocusedButton(std::uint8_t index) {
+    FocusedButton_ = index;
+    DrawFocusMarks();
+}
+
+void TButtonBar::DrawFocusMarks() {
+    const std::span<const BarButton> set = ButtonsOf(buttonSet_);
+    // A set of fewer buttons came in: the focus stays on the bar, on its last button.
+    if (FocusedButton_ > set.size())
+        FocusedButton_ = std::uint8_t(set.size());
+    DrawFocusMark(buttons_, 0, buttons_.Width() - 1, kFocusRow, false, colors_.Buttontext,
+                  colors_.Background);
+    if (FocusedButton_ != 0) {
+        const BarButton& button = set[FocusedButton_ - 1];
+        DrawFocusMark(buttons_, button.Left + 1, button.Right - 1, kFocusRow, true,
+                      colors_.Buttontext, colors_.Background);
+    }
+}
+
+void TButtonBar::PressButton(std::uint8_t index) {
+    if (index >= 1 && index <= ButtonsOf(buttonSet_).size())
+        host_.ButtonClick(buttonSet_, index);
+}
+
 std::uint8_t TButtonBar::ButtonAt(int X) const {
     const std::span<const BarButton> set = ButtonsOf(buttonSet_);
     for (std::size_t i = 0; i < set.size(); ++i) {
@@ -167,6 +214,7 @@ void TButtonBar::buttonsPaint() {
     const std::size_t count = ButtonsOf(buttonSet_).size();
     for (std::size_t i = 1; i <= count; ++i)
         DrawButton(std::uint8_t(i), blFlat);
+    DrawFocusMarks();
     ButtonHoverSecond_ = 60;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 class ButtonBarHost {
 public:
@@ -54,6 +55,21 @@ public:
             buttonsPaint();
     }
 
+    // The buttons of the current set, each by its number (1 to ButtonCount()): its name as a
+    // screen reader says it ("Down", "Play", ...), and its frame in bar pixels (right and bottom
+    // exclusive), empty for a number the set lacks.
+    struct TButtonArea {
+        int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+    std::uint8_t ButtonCount() const;
+    std::string_view ButtonName(std::uint8_t index) const;
+    TButtonArea ButtonArea(std::uint8_t index) const;
+    // Runs button `index` as a click on it does; a number the set lacks does nothing.
+    void PressButton(std::uint8_t index);
+    // The button that has the keyboard's focus, marked under it; 0 for none.
+    void SetFocusedButton(std::uint8_t index);
+    std::uint8_t FocusedButton() const { return FocusedButton_; }
+
     std::uint8_t HoveredButton() const { return HoveredButton_; }
     bool ButtonHeld() const { return ButtonHeld_; }
     std::uint8_t ButtonHoverSecond() const { return ButtonHoverSecond_; }
@@ -63,6 +79,8 @@ public:
     const Canvas& Surface() const { return buttons_; }
 
 private:
+    void DrawFocusMarks();
+
     const TColors& colors_;
     const std::uint8_t& buttonSet_;
     ButtonBarHost& host_;
@@ -73,4 +91,5 @@ private:
     // The seconds of the face time at the last mouse move over the bar; 60 when no highlight
     // is pending.
     std::uint8_t ButtonHoverSecond_ = 0;
+    std::uint8_t FocusedButton_ = 0; // the keyboard's focus; 0 none
 };

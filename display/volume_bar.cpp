@@ -4,6 +4,7 @@
 #include "display/volume_bar.h"
 
 #include "audio/mixer.h"
+#include "display/focus_mark.h"
 #include "display/volume_bar_picture.h"
 #include "platform/window_host.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr std::uint16_t kNoLine = 65535;
 
 // A single-channel line shows its only channel, a stereo line the mean of both.
-int ShownLevel(const TMixerLevels& levels) {
+int MeanLevel(const TMixerLevels& levels) {
     return levels.Right == -1 ? levels.Left : (levels.Left + levels.Right) / 2;
 }
 
@@ -38,21 +39,52 @@ bool LockedAgainLater(std::span<const TVolumeBar::TMixerLock> locks, std::size_t
 } // namespace
 
 void TVolumeBar::DrawVolumeBar(std::uint8_t P) {
-    std::optional<std::string_view> caption;
-    if (VolumeLine_ != kNoLine)
-        caption = VolumeLine_ < VolumeMenuItems_.size() && VolumeMenuItems_[VolumeLine_]
-                      ? std::string_view(VolumeMenuItems_[VolumeLine_]->Caption)
-                      : std::string_view();
-    DrawVolumeBarPicture(volume_, colors_, caption, P);
+    DrawVolumeBarPicture(volume_, colors_, LineCaption(), P);
+}
+
+std::optional<std::string_view> TVolumeBar::LineCaption() const {
+    if (VolumeLine_ == kNoLine)
+        return std::nullopt;
+    return VolumeLine_ < VolumeMenuItems_.size() && VolumeMenuItems_[VolumeLine_]
+               ? std::string_view(VolumeMenuItems_[VolumeLine_]->Caption)
+               : std::string_view();
+}
+
+int TVolumeBar::ShownLevel() const {
+    if (VolumeLine_ == kNoLine)
+        return 0;
+    return std::max(MeanLevel(mixer_.ReadLevels(MixerDestination_, VolumeLine_ - 1)), 0);
+}
+
+int TVolumeBar::VolumePercent() const {
+    return (ShownLevel() * 100 + 32767) / 65535;
+}
+
+void TVolumeBar::SetVolumePercent(int percent) {
+    if (!MixerPresent_ || VolumeLine_ == kNoLine)
+        return;
+    const int level = std::clamp(percent, 0, 100) * 65535 / 100;
+    VolumeBusy_ = true;
+    DrawVolumeBar(KnobPosition(level));
+    mixer_.WriteLevels(MixerDestination_, VolumeLine_ - 1, level, level, 0);
+    VolumeBusy_ = false;
+}
+
+void TVolumeBar::SetFocused(bool focused) {
+    Focused_ = focused;
+    DrawFocusMarkUnder();
+}
+
+void TVolumeBar::DrawFocusMarkUnder() {
+    // The row under the bar's border, which the picture leaves alone.
+    DrawFocusMark(volume_, 1, 58, 13, Focused_, colors_.Volumetext, colors_.Background);
 }
 
 void TVolumeBar::volumePaint() {
     if (VolumeBusy_)
         return;
-    int level = 0;
-    if (VolumeLine_ != kNoLine)
-        level = ShownLevel(mixer_.ReadLevels(MixerDestination_, VolumeLine_ - 1));
-    DrawVolumeBar(KnobPosition(level));
+    DrawVolumeBar(KnobPosition(ShownLevel()));
+    DrawFocusMarkUnder();
 }
 
 void TVolumeBar::volumeclick(const TMenuItem& item) {
@@ -68,7 +100,7 @@ void TVolumeBar::volumeclick(const TMenuItem& item) {
     VolumeBusy_ = true;
     VolumeLine_ = slot;
     const TMixerLevels levels = mixer_.ReadLevels(MixerDestination_, VolumeLine_ - 1);
-    DrawVolumeBar(KnobPosition(ShownLevel(levels)));
+    DrawVolumeBar(KnobPosition(MeanLevel(levels)));
     VolumeBusy_ = false;
 }
 

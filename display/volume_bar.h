@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,17 @@ public:
     void volumeMouseUp(TMouseButton button, int X, int Y);
     void MixerControlChange();
 
+    // The line the bar shows, as its caption (empty for a line without a menu item), none
+    // without a mixer line; and its level, 0 to 100.
+    std::optional<std::string_view> LineCaption() const;
+    int VolumePercent() const;
+    // Sets the line to `percent` (0 to 100) on both channels, unmuted, and moves the knob, as a
+    // drag does.
+    void SetVolumePercent(int percent);
+    // The keyboard's focus, marked under the bar.
+    void SetFocused(bool focused);
+    bool Focused() const { return Focused_; }
+
     struct TMixerLock {
         std::uint8_t MenuIndex = 0; // slot in VolumeMenuItems
         std::uint16_t Level = 0;    // both channels, 0..65535
@@ -64,6 +76,10 @@ public:
     const Canvas& Surface() const { return volume_; }
 
 private:
+    // The line's level as the knob shows it, 0 to 65535.
+    int ShownLevel() const;
+    void DrawFocusMarkUnder();
+
     const TColors& colors_;
     Mixer& mixer_;
     WindowHost& host_;
@@ -76,6 +92,7 @@ private:
     std::uint16_t VolumeLine_ = 65535; // the slot the bar shows and sets; 65535 for none
     bool VolumeBusy_ = false;          // the program is drawing the bar itself; paints are ignored
     bool VolumeDragging_ = false;      // the left button went down on the bar
+    bool Focused_ = false;             // the keyboard's focus is on the bar
     std::array<TMixerLock, 31> MixerLockList_{};
     std::uint8_t MixerLockCount_ = 0;
 };

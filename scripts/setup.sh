@@ -42,6 +42,8 @@ test_packages=(
     playerctl libglib2.0-bin
     # the idle benchmark stamps each clock's X requests
     strace
+    # the accessibility bus and a screen reader's view of it, read from the system's Python
+    at-spi2-core python3-pyatspi
 )
 
 install_missing() { # install_missing PACKAGE...

@@ -337,7 +337,8 @@ TEST_F(AlarmTest, StopOrDisarmingCancelsTheSnooze) {
     }
 }
 
-TEST_F(AlarmTest, WithNotificationsOffTheAlarmOnlySounds) {
+// A screen reader is told either way: the setting is about what the desktop shows.
+TEST_F(AlarmTest, WithNotificationsOffTheAlarmSoundsAndOnlyAScreenReaderIsTold) {
     alerts.SetNotifications(false);
     alarm.SetAlarmTime(At(7, 30));
     alarm.SetAlarmAlert(aaWave, "a.wav");
@@ -346,6 +347,8 @@ TEST_F(AlarmTest, WithNotificationsOffTheAlarmOnlySounds) {
     alarm.CheckAlarm(At(7, 30, 0, 20), kDay);
     EXPECT_EQ(wave.Played, std::vector<std::string>{"a.wav"});
     EXPECT_TRUE(notifier.Notices.empty());
+    ASSERT_EQ(spoken.Notices.size(), 1u);
+    EXPECT_EQ(spoken.Notices[0].Summary, "Alarm 07:30");
 }
 
 TEST_F(AlarmInClockTest, ReadArmsAndDisarmsButNotWhileEditing) {

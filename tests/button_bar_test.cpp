@@ -301,8 +301,8 @@ TEST_F(ButtonBarTest, HighlightGoesAboutThreeSecondsAfterTheLastMove) {
 
 namespace {
 
-// The bar alone: a release over a button reports the set and the button's number, nothing else.
-TEST(ButtonBarAlone, ReleaseReportsTheSetAndTheButtonUnderTheMouse) {
+// A bar with a host that records the clicks it reports as the set and the button's number.
+struct BarAlone {
     struct RecordingHost final : ButtonBarHost {
         void ButtonClick(std::uint8_t buttonSet, std::uint8_t index) override {
             Clicks.push_back({buttonSet, index});
@@ -311,7 +311,13 @@ TEST(ButtonBarAlone, ReleaseReportsTheSetAndTheButtonUnderTheMouse) {
     } host;
     TColors colors;
     std::uint8_t buttonSet = 0;
-    TButtonBar bar(colors, buttonSet, host);
+    TButtonBar bar{colors, buttonSet, host};
+};
+
+// The bar alone: a release over a button reports the set and the button's number, nothing else.
+TEST(ButtonBarAlone, ReleaseReportsTheSetAndTheButtonUnderTheMouse) {
+    BarAlone alone;
+    auto& [host, colors, buttonSet, bar] = alone;
     bar.buttonsMouseDown(TMouseButton::mbLeft, 5, 5);
     bar.buttonsMouseUp(TMouseButton::mbLeft, 70, 5); // released over SET
     buttonSet = 1;
@@ -320,6 +326,75 @@ TEST(ButtonBarAlone, ReleaseReportsTheSetAndTheButtonUnderTheMouse) {
     bar.buttonsMouseUp(TMouseButton::mbLeft, 95, 5); // beyond the last hit column
     EXPECT_EQ(host.Clicks, (std::vector<std::pair<int, int>>{{0, 4}, {1, 6}}));
     EXPECT_FALSE(bar.ButtonHeld());
+}
+
+// What a screen reader and the keyboard reach: each button of a set by its name and frame, and
+// its press, which does what a click does.
+TEST(ButtonBarAlone, EachButtonOfASetHasItsNameFrameAndPress) {
+    BarAlone alone;
+    auto& [host, colors, buttonSet, bar] = alone;
+    const struct {
+        std::uint8_t Set;
+        std::vector<std::string_view> Names;
+        std::vector<int> Lefts, Rights;
+    } sets[] = {
+        {0, {"Down", "Up", "Select", "Set"}, {0, 17, 33, 64}, {16, 33, 64, 95}},
+        {1,
+         {"Eject", "Play", "Stop", "Previous", "Pause", "Next"},
+         {0, 17, 33, 49, 65, 81},
+         {16, 33, 49, 65, 81, 97}},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(int(set.Set));
+        buttonSet = set.Set;
+        host.Clicks.clear();
+        ASSERT_EQ(bar.ButtonCount(), set.Names.size());
+        for (std::uint8_t i = 1; i <= bar.ButtonCount(); ++i) {
+            EXPECT_EQ(bar.ButtonName(i), set.Names[i - 1u]);
+            const TButtonBar::TButtonArea area = bar.ButtonArea(i);
+            EXPECT_EQ(area.Left, set.Lefts[i - 1u]);
+            EXPECT_EQ(area.Right, set.Rights[i - 1u]);
+            EXPECT_EQ(area.Top, 0);
+            EXPECT_EQ(area.Bottom, 13);
+            bar.PressButton(i);
+        }
+        const std::uint8_t beyond = std::uint8_t(set.Names.size() + 1);
+        EXPECT_EQ(bar.ButtonName(beyond), "");
+        bar.PressButton(beyond);
+        bar.PressButton(0);
+        ASSERT_EQ(host.Clicks.size(), set.Names.size());
+        for (std::size_t i = 0; i < host.Clicks.size(); ++i)
+            EXPECT_EQ(host.Clicks[i], (std::pair<int, int>{set.Set, int(i + 1)}));
+    }
+}
+
+// The keyboard's focus is a dotted line under the focused button, in the row below the frames;
+// a set of fewer buttons moves it to its last one.
+TEST(ButtonBarAlone, TheFocusMarkLiesUnderTheFocusedButton) {
+    BarAlone alone;
+    auto& [host, colors, buttonSet, bar] = alone;
+    bar.ClearButtonBar();
+    bar.buttonsPaint();
+    const auto markRow = [&] { return PixelMap(bar.Surface(), 0, 13, 97, 1, colors.Buttontext); };
+    const std::string none(97, '.');
+    EXPECT_EQ(markRow(), none);
+    bar.SetFocusedButton(2);
+    EXPECT_EQ(markRow(), std::string(18, '.') + "X.X.X.X.X.X.X." + std::string(65, '.'));
+    bar.SetFocusedButton(4);
+    EXPECT_EQ(markRow(),
+              std::string(65, '.') + "X.X.X.X.X.X.X.X.X.X.X.X.X.X.X" + std::string(3, '.'));
+    EXPECT_EQ(bar.FocusedButton(), 4);
+
+    buttonSet = 1;
+    bar.SetFocusedButton(6);
+    buttonSet = 0; // as a mode switch does: cleared and painted in the other set
+    bar.ClearButtonBar();
+    bar.buttonsPaint();
+    EXPECT_EQ(bar.FocusedButton(), 4);
+    EXPECT_EQ(markRow(),
+              std::string(65, '.') + "X.X.X.X.X.X.X.X.X.X.X.X.X.X.X" + std::string(3, '.'));
+    bar.SetFocusedButton(0);
+    EXPECT_EQ(markRow(), none);
 }
 
 } // namespace

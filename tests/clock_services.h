@@ -27,13 +27,13 @@ struct ClockServicesFixture {
     FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
     MediaSystem media;
     RecordingNotifier notifier;
+    RecordingNotifier spoken; // what a screen reader is given
     FakeWakeUpTimers wakeUps;
     RecordingSleep sleep;
     FakeTimers timers;
 
     TClockServices Services() {
-        return {clock, host,  bleep,          wave,     shutdown,
-                mixer, media, timers.Maker(), notifier, wakeUps.Factory(),
-                sleep};
+        return {clock, host,           bleep,    wave,   shutdown,          mixer,
+                media, timers.Maker(), notifier, spoken, wakeUps.Factory(), sleep};
     }
 };

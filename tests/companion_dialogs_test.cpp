@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -224,6 +225,20 @@ TEST_F(CompanionDialogs, EventsEditorFormShowsEachKindOfReminderAsItIs) {
     EXPECT_EQ(folder.Read("events.txt"), text);
 }
 
+// Runs `check` on each page of the dialog's tabs (on the dialog itself when it has none), then
+// closes the dialog.
+void CheckEveryPage(QDialog& dialog, void (*check)(QDialog&, const QString& page)) {
+    if (auto* tabs = dialog.findChild<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            check(dialog, tabs->tabText(i));
+        }
+    } else {
+        check(dialog, dialog.windowTitle());
+    }
+    dialog.reject();
+}
+
 // The Alt+letter keys of what is shown: each reaches one control only. A label's letter must
 // reach a control that takes the focus, or the label shows a bare "&".
 void ExpectOneControlPerMnemonic(QDialog& dialog, const QString& page) {
@@ -263,17 +278,31 @@ void ExpectOneControlPerMnemonic(QDialog& dialog, const QString& page) {
 
 TEST_F(CompanionDialogs, EveryPageHasOneControlPerMnemonic) {
     folder.Write("events.txt", "daily|||Water\n");
-    const auto check = [](QDialog& dialog) {
-        if (auto* tabs = dialog.findChild<QTabWidget*>()) {
-            for (int i = 0; i < tabs->count(); ++i) {
-                tabs->setCurrentIndex(i);
-                ExpectOneControlPerMnemonic(dialog, tabs->tabText(i));
-            }
-        } else {
-            ExpectOneControlPerMnemonic(dialog, dialog.windowTitle());
-        }
-        dialog.reject();
-    };
+    const auto check = [](QDialog& dialog) { CheckEveryPage(dialog, ExpectOneControlPerMnemonic); };
+    EXPECT_TRUE(Run("prefwin.so", "runopt", check));
+    EXPECT_TRUE(Run("queuewin.so", "openplaylist", check));
+    EXPECT_TRUE(Run("diarywin.so", "runeditevents", check));
+    EXPECT_TRUE(Run("diaryrun.so", "eventrun", check));
+}
+
+// What a screen reader says of each control the Tab key reaches on every page: none is nameless.
+// A control's name is its own text, or its label's (the label's buddy), or a name given to it.
+void ExpectEveryControlNamed(QDialog& dialog, const QString& page) {
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&dialog) || !(widget->focusPolicy() & Qt::TabFocus) ||
+            widget->focusProxy() || qobject_cast<QTabBar*>(widget))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_TRUE(accessible);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+            << "a nameless " << widget->metaObject()->className() << " on " << page.toStdString();
+    }
+}
+
+TEST_F(CompanionDialogs, EveryControlHasANameForAScreenReader) {
+    folder.Write("events.txt", "daily|||Water\n");
+    folder.Write("playlist.tmp", "/m/a.mp3\r\n");
+    const auto check = [](QDialog& dialog) { CheckEveryPage(dialog, ExpectEveryControlNamed); };
     EXPECT_TRUE(Run("prefwin.so", "runopt", check));
     EXPECT_TRUE(Run("queuewin.so", "openplaylist", check));
     EXPECT_TRUE(Run("diarywin.so", "runeditevents", check));

@@ -125,6 +125,13 @@ public:
         return pclose(pipe) == 0 ? output : "";
     }
 
+    // The null sink's volume on its front-left channel (65536 is full), -1 when unknown.
+    long SinkVolume() const {
+        const std::string out = Pactl("get-sink-volume chronella");
+        const auto at = out.find("front-left: ");
+        return at == std::string::npos ? -1L : std::strtol(out.c_str() + at + 12, nullptr, 10);
+    }
+
     // The log the server wrote, for failure messages.
     std::string Log() const {
         std::ifstream in(dir_ + "/pulse.log");

@@ -72,7 +72,8 @@ protected:
     RecordingWavePlayer wave;
     CountingShutdown shutdown;
     RecordingNotifier notifier;
+    RecordingNotifier spoken; // what a screen reader is given
     RecordingSleep sleep;
-    TAlerts alerts{wave, bleep, shutdown, notifier, sleep};
+    TAlerts alerts{wave, bleep, shutdown, notifier, spoken, sleep};
     RecordingTimekeepingHost host;
 };

@@ -15,12 +15,9 @@ class VolumeAlsaTest : public PulseMixerTest {
 protected:
     TClockServices Services(Mixer& mixer) {
         TClockServices services = services_.Services();
-        return {services.Clock,    services.Host,
-                services.Bleep,    services.Wave,
-                services.Shutdown, mixer,
-                services.Media,    services.MakeTimer,
-                services.Notifier, services.MakeWakeUpTimer,
-                services.Sleep};
+        return {services.Clock,    services.Host,   services.Bleep,           services.Wave,
+                services.Shutdown, mixer,           services.Media,           services.MakeTimer,
+                services.Notifier, services.Spoken, services.MakeWakeUpTimer, services.Sleep};
     }
 
     // The first column of the knob on the bar, -1 when there is none.

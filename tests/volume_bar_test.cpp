@@ -231,3 +231,75 @@ TEST_F(VolumeBarTest, LocksWriteOnlyLinesAwayFromTheirLevelAndKeepTheMute) {
 }
 
 } // namespace
+
+namespace {
+
+// The bar as a screen reader and the keyboard see it: a level of 0 to 100 of the line shown,
+// set as a drag sets it.
+TEST(VolumeBarAlone, ItsLevelInPercentBothWays) {
+    TColors colors;
+    FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
+    FakeWindowHost host;
+    TVolumeBar bar(colors, mixer, host);
+    EXPECT_EQ(bar.LineCaption(), std::nullopt); // before the menu is built: no line
+    EXPECT_EQ(bar.VolumePercent(), 0);
+    bar.BuildVolumeMenu();
+    EXPECT_EQ(bar.LineCaption(), "MASTER");
+    EXPECT_EQ(bar.VolumePercent(), 50);
+
+    const struct {
+        int Percent;
+        std::string Write;
+        int Read;
+    } cases[] = {{30, "write 0 -1 19660 19660 0", 30},
+                 {100, "write 0 -1 65535 65535 0", 100},
+                 {0, "write 0 -1 0 0 0", 0},
+                 {130, "write 0 -1 65535 65535 0", 100},
+                 {-5, "write 0 -1 0 0 0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Percent);
+        mixer.Destinations[0].Master.Mute = 1;
+        mixer.Calls.clear();
+        bar.SetVolumePercent(c.Percent);
+        EXPECT_EQ(mixer.Calls, std::vector<std::string>{c.Write});
+        EXPECT_EQ(mixer.Destinations[0].Master.Mute, 0);
+        EXPECT_EQ(bar.VolumePercent(), c.Read);
+    }
+    // The knob stands where a repaint at that level puts it.
+    bar.SetVolumePercent(50);
+    const std::string knob = PixelMap(bar.Surface(), 0, 5, 61, 1, colors.Volume);
+    bar.volumePaint();
+    EXPECT_EQ(knob, PixelMap(bar.Surface(), 0, 5, 61, 1, colors.Volume));
+    EXPECT_EQ(knob, std::string(26, '.') + "XXXXXX" + std::string(29, '.'));
+
+    mixer.Devices = 0;
+    TVolumeBar without(colors, mixer, host);
+    without.BuildVolumeMenu();
+    mixer.Calls.clear();
+    without.SetVolumePercent(40);
+    EXPECT_TRUE(mixer.Calls.empty());
+}
+
+// The keyboard's focus is a dotted line under the bar's border, kept by a repaint.
+TEST(VolumeBarAlone, TheFocusMarkLiesUnderTheBar) {
+    TColors colors;
+    FakeMixer mixer = FakeMixer::WithVolumeControl(32768);
+    FakeWindowHost host;
+    TVolumeBar bar(colors, mixer, host);
+    bar.BuildVolumeMenu();
+    const auto markRow = [&] { return PixelMap(bar.Surface(), 0, 13, 65, 1, colors.Volumetext); };
+    std::string marked = ".";
+    for (int x = 1; x <= 58; ++x)
+        marked += x % 2 ? 'X' : '.';
+    marked += std::string(6, '.');
+    bar.SetFocused(true);
+    EXPECT_EQ(markRow(), marked);
+    bar.Surface().Brush = colors.Background; // the platform's repaint
+    bar.Surface().FillRect(0, 0, 65, 15);
+    bar.volumePaint();
+    EXPECT_EQ(markRow(), marked);
+    bar.SetFocused(false);
+    EXPECT_EQ(markRow(), std::string(65, '.'));
+}
+
+} // namespace

@@ -561,12 +561,6 @@ protected:
         RunningClock::TearDown();
         server.reset();
     }
-    long SinkVolume() const {
-        const std::string out = server->Pactl("get-sink-volume chronella");
-        const auto at = out.find("front-left: ");
-        return at == std::string::npos ? -1L : std::strtol(out.c_str() + at + 12, nullptr, 10);
-    }
-
     std::unique_ptr<PulseServer> server;
 };
 
@@ -580,7 +574,8 @@ TEST_F(ClockWithSoundServer, ADragOnTheVolumeBarThatStartsWithADoubleClickGoesOn
     QThread::msleep(300);
     RunTool("xdotool", {"mouseup", "1"});
     const long level = (40 - 4) * 65535 / 50;
-    EXPECT_TRUE(Eventually([&] { return std::abs(SinkVolume() - level) < 700; })) << SinkVolume();
+    EXPECT_TRUE(Eventually([&] { return std::abs(server->SinkVolume() - level) < 700; }))
+        << server->SinkVolume();
 }
 
 } // namespace

@@ -86,6 +86,7 @@ void TAlerts::StopSound() {
 }
 
 void TAlerts::Notify(const TDesktopNotice& notice) {
+    spoken_.Notify(notice);
     if (notifications_)
         notifier_.Notify(notice);
 }

@@ -30,13 +30,15 @@ bool ShutdownSystem(SystemShutdown& shutdown);
 bool ExitWindowsPrivileged(SystemShutdown& shutdown, std::uint32_t Flags);
 
 // The alert actions the alarm, the gong and the countdown share: a wave file, a speaker pattern
-// or a request to switch the computer off; and the notices on the desktop that go with them.
-// While an alert sound plays, the computer does not suspend for being idle.
+// or a request to switch the computer off; and the notices that go with them, on the desktop and
+// to a screen reader. While an alert sound plays, the computer does not suspend for being idle.
 class TAlerts {
 public:
+    // `spoken` gets every notice, to be said by assistive technology whatever the desktop shows.
     TAlerts(WavePlayer& wave, BleepInt& bleep, SystemShutdown& shutdown, DesktopNotifier& notifier,
-            SystemSleep& sleep)
-        : wave_(wave), bleep_(bleep), shutdown_(shutdown), notifier_(notifier), sleep_(sleep) {}
+            DesktopNotifier& spoken, SystemSleep& sleep)
+        : wave_(wave), bleep_(bleep), shutdown_(shutdown), notifier_(notifier), spoken_(spoken),
+          sleep_(sleep) {}
 
     // `pattern` is the speaker pattern played for aaSpeaker.
     void PerformAlert(TAlertAction action, const std::string& waveFile, std::uint8_t pattern);
@@ -60,7 +62,8 @@ public:
     void Missed(std::string_view what);
     // One notice of the alerts missed since the last one, if there are any.
     void NotifyMissed();
-    // "Notifications" of "System": off, nothing goes to the desktop.
+    // "Notifications" of "System": off, nothing goes to the desktop (a screen reader still
+    // hears it).
     void SetNotifications(bool on) { notifications_ = on; }
     bool Notifications() const { return notifications_; }
 
@@ -69,6 +72,7 @@ private:
     BleepInt& bleep_;
     SystemShutdown& shutdown_;
     DesktopNotifier& notifier_;
+    DesktopNotifier& spoken_;
     SystemSleep& sleep_;
     bool keepingAwake_ = false;
     bool notifications_ = true;

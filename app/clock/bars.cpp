@@ -36,6 +36,14 @@ void TClock::ButtonClick(std::uint8_t buttonSet, std::uint8_t index) {
     }
 }
 
+void TClock::PressButton(std::uint8_t index) {
+    bar_.PressButton(index);
+}
+
+void TClock::SetVolumePercent(int percent) {
+    volume_.SetVolumePercent(percent);
+}
+
 void TClock::volumeMouseDown(TMouseButton button, int X, int Y) {
     volume_.volumeMouseDown(button, X, Y);
 }

@@ -70,6 +70,8 @@ struct TClockServices {
     MediaSystem& Media;
     UiTimerFactory MakeTimer; // timers on the window's event loop
     DesktopNotifier& Notifier;
+    // Every notice again, said by a screen reader whatever the desktop shows.
+    DesktopNotifier& Spoken;
     WakeUpTimerFactory MakeWakeUpTimer; // timers that wake a suspended computer
     SystemSleep& Sleep;
 };
@@ -196,6 +198,11 @@ public:
     void DrawSmallDisplay(TClockTime time, std::uint8_t style) override;
     void UpdateModeLabels() override;
     void UpdateShutdownSymbol() override;
+    // What a screen reader says of the face ("16:42, Friday 18 December 2026") and of the mode
+    // display ("Stopwatch 00:01:23 running"); without the running time, a name that changes only
+    // when more than a time that runs (the stopwatch's, the countdown's, a track's) does.
+    std::string FaceName() const;
+    std::string ModeDisplayName(bool withRunningTime) const;
 
     // ---- bars.cpp: the button bar and the volume bar ----
     TButtonBar& ButtonBar() { return bar_; }
@@ -214,6 +221,20 @@ public:
     void volumeMouseDown(TMouseButton button, int X, int Y);
     void volumeMouseMove(TMouseButton button, int X, int Y);
     void volumeMouseUp(TMouseButton button, int X, int Y);
+    // Runs button `index` of the current set as a click on it does.
+    void PressButton(std::uint8_t index);
+    // Sets the volume bar's line to `percent` (0 to 100), as a drag does.
+    void SetVolumePercent(int percent);
+
+    // ---- keyboard.cpp: the keyboard on the bars ----
+    // Tab (or backwards Shift+Tab) moves the focus round the buttons of the set and the volume
+    // bar, which is marked under the part that has it; the press runs the focused button; the
+    // step moves the focused volume bar by `percent`; the focus goes when the window loses the
+    // keyboard.
+    void MoveFocus(bool backwards);
+    void PressFocused();
+    void StepVolume(int percent);
+    void ClearFocus();
 
     // ---- clock_buttons.cpp: the buttons of the Alarm, Stopwatch and Timer modes ----
     void downbuttonClick();
@@ -328,8 +349,8 @@ private:
     TSecondaryDisplay secondary_{Colors_};
     TButtonBar bar_{Colors_, ButtonSet_, *this};
     TVolumeBar volume_{Colors_, services_.AudioMixer, services_.Host};
-    TAlerts alerts_{services_.Wave, services_.Bleep, services_.Shutdown, services_.Notifier,
-                    services_.Sleep};
+    TAlerts alerts_{services_.Wave,     services_.Bleep,  services_.Shutdown,
+                    services_.Notifier, services_.Spoken, services_.Sleep};
     TAlarm alarm_{services_.Clock, alerts_, *this};
     TStopwatch stopwatch_{services_.Clock, *this};
     TCountdown countdown_{services_.Clock, alerts_, *this};

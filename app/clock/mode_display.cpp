@@ -2,6 +2,7 @@
 // What the face, the secondary display and the labels show of the current mode: each clock
 // mode and player says what it shows, the components draw it.
 #include "app/clock/clock.h"
+#include "display/spoken_names.h"
 #include "platform/clock_source.h"
 
 void TClock::DrawAlarmSymbol(bool on) {
@@ -80,4 +81,32 @@ void TClock::UpdateModeLabels() {
         showPlayer(media_.Captions());
         break;
     }
+}
+
+std::string TClock::FaceName() const {
+    return SpokenFace(services_.Clock.Now());
+}
+
+std::string TClock::ModeDisplayName(bool withRunningTime) const {
+    const TClockTime shown = secondary_.SmallDisplayValue();
+    const auto unlessRunning = [&](bool running) {
+        return running && !withRunningTime ? TClockTime{} : shown;
+    };
+    switch (CurrentMode_) {
+    case cmAlarm:
+        return SpokenAlarm(alarm_.AlarmTime(), alarm_.AlarmState());
+    case cmStopwatch:
+        return SpokenStopwatch(unlessRunning(stopwatch_.StopwatchState() == swRunning),
+                               stopwatch_.StopwatchState());
+    case cmTimer:
+        return SpokenCountdown(unlessRunning(countdown_.TimerState() == tsRunning),
+                               countdown_.TimerState());
+    case cmCDPlayer:
+        return SpokenCDPlayer(cd_.OrderPos(), cd_.TrackCount(), cd_.CurrentTrack(),
+                              unlessRunning(cd_.Playing()));
+    case cmMediaPlayer:
+        return SpokenMediaPlayer(media_.MediaIndex() + 1u, media_.Playlist().size(),
+                                 media_.CurrentMediaFileName());
+    }
+    return {};
 }

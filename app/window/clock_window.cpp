@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/clock_window.h"
 
+#include "app/window/panel_layout.h"
 #include "app/window/window_icon.h"
 #include "platform/clock_source.h"
 #include "timekeeping/tick_schedule.h"
@@ -28,9 +29,6 @@
 #include <QWindow>
 
 namespace {
-
-constexpr QRect kButtonsArea(1, 58, 97, 14);
-constexpr QRect kVolumeArea(98, 58, 65, 15);
 
 QRgb ToQRgb(TColor c) {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -60,6 +58,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     : placedByCompositor_(QGuiApplication::platformName().startsWith("wayland")),
       clockSource_(clock),
       clock_({clock, *this, bleep, wave, shutdown, mixer, media, CreateQtUiTimer, notifier,
+              accessibility_,
               [this](WakeUpTimer::TClockKind kind, bool wake, std::function<void()> fired) {
                   return OpenWakeUpTimer(kind, wake, [this, fired = std::move(fired)] {
                       RunAsTick([&fired](TClock&) { fired(); });
@@ -79,6 +78,7 @@ ClockWindow::ClockWindow(const ClockSource& clock, BleepInt& bleep, WavePlayer& 
     setFixedSize(kWindowWidth, kWindowHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    QAccessible::installFactory(AccessibleClockFactory);
     move(kDesignedPosition.X, kDesignedPosition.Y); // until start-up decides
     SetUpTrayIcon();
 
@@ -240,6 +240,7 @@ void ClockWindow::DrawPanelBorder() {
 
 void ClockWindow::Present() {
     FollowTickStep();
+    accessibility_.Follow();
     const QRegion drawn = CopyDrawnSurfaces();
     if (drawn.isEmpty())
         return;
@@ -319,6 +320,11 @@ void ClockWindow::paintEvent(QPaintEvent* event) {
 
 void ClockWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // The keyboard went to another window (a popup menu keeps the window active).
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        clock_.ClearFocus();
+        Present();
+    }
     if (event->type() != QEvent::WindowStateChange)
         return;
     const bool wasMinimized =
@@ -413,17 +419,55 @@ void ClockWindow::EndMouseHold() {
 }
 
 // The keyboard's way to the mode menu: the desktop's context-menu keys, Menu and Shift+F10. The
-// menu opens at the window's top-left corner, since the mouse may be anywhere.
+// menu opens at the window's top-left corner, since the mouse may be anywhere. Space and Enter
+// press the focused button; the arrow keys move the focused volume bar by one step of its knob,
+// Page Up and Page Down by ten percent.
 void ClockWindow::keyPressEvent(QKeyEvent* event) {
-    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
-    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-    if (!menuKey && !shiftF10)
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
+    if (shiftF10 || (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)) {
+        const QPoint corner = mapToGlobal(QPoint(0, 0));
+        PopupMenu(clock_.ModeMenu(), corner.x(), corner.y());
+        return;
+    }
+    if (modifiers != Qt::NoModifier)
         return QWidget::keyPressEvent(event);
-    const QPoint corner = mapToGlobal(QPoint(0, 0));
-    PopupMenu(clock_.ModeMenu(), corner.x(), corner.y());
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        clock_.PressFocused();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        clock_.StepVolume(-2);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        clock_.StepVolume(2);
+        break;
+    case Qt::Key_PageDown:
+        clock_.StepVolume(-10);
+        break;
+    case Qt::Key_PageUp:
+        clock_.StepVolume(10);
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    Present();
+}
+
+// Tab and Shift+Tab go round the bars' parts, which are no widgets of their own.
+bool ClockWindow::focusNextPrevChild(bool next) {
+    clock_.MoveFocus(!next);
+    Present();
+    return true;
 }
 
 void ClockWindow::mousePressEvent(QMouseEvent* event) {
+    if (!isActiveWindow())
+        activateWindow(); // the keyboard comes with a click, as to any window
     Dispatch(event, MouseAction::Down);
     // The compositor moves the window for the rest of the drag, and gets the release.
     if (placedByCompositor_ && clock_.Dragging() && windowHandle()->startSystemMove()) {

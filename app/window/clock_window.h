@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/clock/clock.h"
+#include "app/window/accessible_clock.h"
 #include "app/window/tick_times.h"
 #include "platform/window_host.h"
 
@@ -83,6 +84,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The areas of the panel with mouse handlers of their own; the rest is the face.
@@ -123,6 +125,7 @@ private:
     const bool placedByCompositor_;
     bool saidOnTop_ = false;
     const ClockSource& clockSource_;
+    AccessibleClockEvents accessibility_{*this};
     TClock clock_;
     std::array<Surface, 6> surfaces_; // back to front, as the panel stacks them
     QBasicTimer timer1_;              // a timer event straight to the window, without a signal

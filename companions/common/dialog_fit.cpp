@@ -12,6 +12,8 @@
 
 ContentScrollArea::ContentScrollArea(QWidget* content) {
     setFrameShape(QFrame::NoFrame);
+    // Only a holder of the controls: the Tab key goes to them, not to it.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setWidget(content);
     // A mnemonic puts the focus on its control wherever the page is scrolled: bring it into

@@ -61,6 +61,12 @@ RemindersEditor::RemindersEditor(QWidget* parent)
     setWindowTitle(tr("Chronella Events"));
     text_->setObjectName("text");
     sound_->setObjectName("sound");
+    // Named for a screen reader where no label stands beside them.
+    list_->setAccessibleName(tr("Reminders"));
+    weekday_->setAccessibleName(tr("Weekday"));
+    date_->setAccessibleName(tr("Date"));
+    monthDay_->setAccessibleName(tr("Day of the month"));
+    time_->setAccessibleName(tr("Time"));
     if (!file_.Load(LocalFileSystem(), kRemindersFile) && QFile::exists(kRemindersFile))
         QMessageBox::warning(this, windowTitle(),
                              tr("\"%1\" could not be read.").arg(kRemindersFile));

@@ -17,6 +17,7 @@ RemindersWindow::RemindersWindow(const std::vector<TReminder>& due, int missedBe
     : QDialog(parent), soundTimer_(new QTimer(this)) {
     setWindowTitle(tr("Chronella Reminders"));
     auto* list = new QListWidget;
+    list->setAccessibleName(tr("Today's reminders"));
     for (const TReminder& reminder : due) {
         const QString text = QString::fromUtf8(reminder.Text);
         const int minute = ReminderMinute(reminder);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -54,14 +55,17 @@ QWidget* Page(QLayout* layout) {
 }
 
 // A form row whose label's mnemonic reaches the field, or the field's first control when the
-// field is a row of them.
+// field is a row of them. A screen reader finds the label of a field beside it; a control inside
+// a row is given the label's words as its name, unless it has a name or a text of its own.
 void AddRow(QFormLayout* form, const QString& text, QWidget* field) {
     QWidget* buddy = field;
     if (field->focusPolicy() == Qt::NoFocus)
         for (QWidget* child : field->findChildren<QWidget*>())
             if (child->focusPolicy() != Qt::NoFocus) {
-                buddy = child;
-                break;
+                if (buddy == field)
+                    buddy = child;
+                if (child->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(child))
+                    child->setAccessibleName(QString(text).remove('&'));
             }
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
@@ -141,13 +145,14 @@ QSpinBox* OptionsDialog::Number(const char* section, const char* key, int lowest
     return spin;
 }
 
-QWidget* OptionsDialog::ColourButton(const char* key) {
+QWidget* OptionsDialog::ColourButton(const char* key, const QString& name) {
     auto* button = new QPushButton;
     button->setAutoDefault(false); // Enter stays OK
-    button->setAccessibleName(QString::fromLatin1(key));
     auto colour = std::make_shared<std::uint32_t>(std::uint32_t(model_.Number("Colors", key)));
     const auto show = [=, this] {
         button->setText(FileColour(*colour).name());
+        // A screen reader says what the colour is for, and the colour.
+        button->setAccessibleName(tr("%1, %2").arg(name, FileColour(*colour).name()));
         button->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
                                   .arg(FileColour(*colour).name(),
                                        FileColour(*colour).lightness() < 128 ? "white" : "black"));
@@ -169,19 +174,23 @@ QWidget* OptionsDialog::AppearancePage() {
     preview_ = new FacePreview;
     auto* colours = new QFormLayout;
     for (const TColourKey& k : kColourKeys)
-        AddRow(colours, tr(k.Text), ColourButton(k.Key));
+        AddRow(colours, tr(k.Text), ColourButton(k.Key, tr(k.Text).remove('&')));
     auto* layout = new QHBoxLayout;
     layout->addLayout(colours);
     layout->addWidget(preview_, 0, Qt::AlignTop);
     return Page(layout);
 }
 
-QWidget* OptionsDialog::TimeRow(const char* key) {
+QWidget* OptionsDialog::TimeRow(const char* key, const QString& name) {
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(Number("Common", key, 0, 23));
+    QSpinBox* hours = Number("Common", key, 0, 23);
+    hours->setAccessibleName(tr("%1, hours").arg(name));
+    row->addWidget(hours);
     row->addWidget(new QLabel(tr("h")));
-    row->addWidget(Number("Common", key, 0, 59, true));
+    QSpinBox* minutes = Number("Common", key, 0, 59, true);
+    minutes->setAccessibleName(tr("%1, minutes").arg(name));
+    row->addWidget(minutes);
     row->addWidget(new QLabel(tr("min")));
     row->addStretch();
     return Page(row);
@@ -220,14 +229,14 @@ QWidget* OptionsDialog::AlertsPage() {
     const QStringList alert = {tr("Nothing"), tr("Sound"), tr("Speaker beeps"),
                                tr("Shut the computer down")};
     auto* alarm = new QFormLayout;
-    AddRow(alarm, tr("&Time"), TimeRow("Alarm"));
+    AddRow(alarm, tr("&Time"), TimeRow("Alarm", tr("Alarm time")));
     AddRow(alarm, tr("&Action"), Word("Wave Files", "AlarmWave", alert));
     AddRow(alarm, tr("&Sound"), SoundRow("AlarmWave"));
     auto* gong = new QFormLayout;
     AddRow(gong, tr("Actio&n"), Word("Wave Files", "GongWave", alert.mid(0, 3)));
     AddRow(gong, tr("So&und"), SoundRow("GongWave"));
     auto* timer = new QFormLayout;
-    AddRow(timer, tr("Countdo&wn time"), TimeRow("Timer"));
+    AddRow(timer, tr("Countdo&wn time"), TimeRow("Timer", tr("Countdown time")));
     AddRow(timer, tr("Action at the &end"), Word("Wave Files", "TimerWave", alert));
     AddRow(timer, tr("Soun&d"), SoundRow("TimerWave"));
     timer->addRow(Switch("Common", "TimerReload", tr("Start a&gain when it runs out")));

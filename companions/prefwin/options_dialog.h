@@ -40,8 +40,10 @@ private:
     QComboBox* Word(const char* section, const char* key, const QStringList& texts);
     QSpinBox* Number(const char* section, const char* key, int lowest, int highest,
                      bool second = false);
-    QWidget* ColourButton(const char* key);
-    QWidget* TimeRow(const char* key);
+    // Named for a screen reader after `name` and its colour.
+    QWidget* ColourButton(const char* key, const QString& name);
+    // Hours and minutes, named for a screen reader after `name`.
+    QWidget* TimeRow(const char* key, const QString& name);
     QWidget* SoundRow(const char* key);
     QFormLayout* SleepForm();
 

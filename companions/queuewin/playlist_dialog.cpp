@@ -57,6 +57,7 @@ PlaylistDialog::PlaylistDialog(QWidget* parent) : QDialog(parent) {
     list->MoveSelected = [this](bool up) { MoveSelected(up); };
     list_ = list;
     setWindowTitle(tr("Playlist"));
+    list_->setAccessibleName(tr("Files to play"));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setDragDropMode(QAbstractItemView::InternalMove);
     list_->setDefaultDropAction(Qt::MoveAction);
