@@ -466,9 +466,9 @@ protected:
         ClockUnderWindowManager::BeforeStart();
         QFile settings(dir.filePath("clock.ini"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        // Above the middle of the screen, where a dialog centred on it would cover the clock.
+        // High on the screen, where a dialog centred on it would cover the clock.
         settings.write("[System]\r\nStayOnTop=True\r\n[Environment]\r\n"
-                       "Coordinates=560,300\r\n");
+                       "Coordinates=560,150\r\n");
     }
     QRect Geometry(const QString& id) const {
         QRect area;
