@@ -35,6 +35,7 @@ cleanup() {
     rm -rf "$workdir"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/private_desktop.sh"
 
 names=()
 declare -A server client started
@@ -44,12 +45,9 @@ run() {
     local name=$1
     shift
     names+=("$name")
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/$name.display" \
-        >/dev/null 2>&1 &
-    server[$name]=$!
-    pids+=($!)
-    until [ -s "$workdir/$name.display" ]; do sleep 0.05; done
-    local display=:$(head -1 "$workdir/$name.display")
+    local display
+    start_x_server "$workdir" display || exit 1
+    server[$name]=${pids[-1]}
     stdbuf -oL xev -display "$display" -root -event substructure >"$workdir/$name.events" 2>/dev/null &
     pids+=($!)
     (until grep -q MapNotify "$workdir/$name.events" 2>/dev/null; do sleep 0.002; done
