@@ -6,7 +6,7 @@
 #include "tests/private_bus.h"
 #include "tests/pulse_server.h"
 #include "tests/running_clock.h"
-#include "tests/shifted_clock.h"
+#include "tests/shifted_wall_clock.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -189,11 +189,13 @@ protected:
     void Prepare() override {
         std::ofstream(dir.filePath("clock.ini").toStdString()) << "[Common]\r\nAlarm=7,30\r\n";
         SetClock(7, 0, 0);
-        chronella.setProcessEnvironment(ShiftedClockEnvironment(dir.filePath("faketime")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        wallClock.AddTo(environment);
+        chronella.setProcessEnvironment(environment);
     }
-    void SetClock(int hour, int minute, int second) const {
-        ShiftClockTo(dir.filePath("faketime").toStdString(), hour, minute, second);
-    }
+    void SetClock(int hour, int minute, int second) { wallClock.Set(hour, minute, second); }
+
+    ShiftedWallClock wallClock{dir.filePath("faketime").toStdString()};
 };
 
 TEST_F(AccessibleClockAtATime, TheFaceFollowsTheTime) {

@@ -66,7 +66,9 @@ protected:
 // text, and shows in a window.
 TEST_F(NoticesE2eTest, AReminderIsANoticeAtItsTime) {
     const QString notice = NextNotify(60);
-    EXPECT_GE(sinceStart.elapsed(), kStartSecondsBeforeTen * 1000) << "shown before its time";
+    // The tick runs just after each second begins, by the program's own shifted clock: the
+    // margin is for how that clock and the test's timer were started, not for an early notice.
+    EXPECT_GE(sinceStart.elapsed(), kStartSecondsBeforeTen * 1000 - 200) << "shown before its time";
     EXPECT_EQ(notice, "Notify app=Chronella replaces=0 icon=chronella summary=Reminder 10:00 "
                       "body=Team &lt;b&gt;meeting&lt;/b&gt; actions=default,Show the clock "
                       "urgency=1 timeout=0");

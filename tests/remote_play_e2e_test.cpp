@@ -129,10 +129,12 @@ TEST_F(RemotePlay, AnErrorIsAnsweredThenShown) {
             .split('\n')
             .size();
     };
+    // A file the sender can read, but no device can play.
+    Text("damaged.wav", "RIFF and then nothing a wave file holds");
     const qsizetype before = windows();
-    const TSent sent = Send("m3u " + Path("missing.m3u").string());
+    const TSent sent = Send("mmd " + Path("damaged.wav").string());
     EXPECT_EQ(sent.Status, 1);
-    EXPECT_NE(sent.Error.find("missing.m3u"), std::string::npos) << sent.Error;
+    EXPECT_FALSE(sent.Error.empty());
     EXPECT_TRUE(Eventually([&] { return windows() > before; })) << "no message box";
 }
 

@@ -9,6 +9,7 @@
 // chooses their actions.
 #include "tests/private_bus.h"
 #include "tests/remote_play.h"
+#include "tests/shifted_wall_clock.h"
 
 #include <algorithm>
 #include <ctime>
@@ -60,13 +61,7 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
         environment.insert("DBUS_SYSTEM_BUS_ADDRESS", address);
-        environment.insert("LD_PRELOAD", FAKETIME_LIBRARY);
-        // The offset from real time is read from this file again at every reading of the clock.
-        environment.insert("FAKETIME_TIMESTAMP_FILE", QString(Path("faketime").c_str()));
-        environment.insert("FAKETIME_NO_CACHE", "1");
-        // Only the wall clock jumps; the monotonic and boot-time clocks keep to real time.
-        environment.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
+        wallClock.AddTo(environment);
         chronella.setProcessEnvironment(environment);
     }
     void TearDown() override {
@@ -108,27 +103,15 @@ protected:
         ASSERT_EQ(NextLine(logind), kSleepLock) << "the lock is not taken again";
     }
 
-    // Sets the program's wall clock to this time of today, local time; it runs on from there.
-    void SetClock(int hour, int minute, int second) {
-        const time_t now = time(nullptr);
-        tm local{};
-        localtime_r(&now, &local);
-        local.tm_hour = hour;
-        local.tm_min = minute;
-        local.tm_sec = second;
-        local.tm_isdst = -1;
-        offset = mktime(&local) - now;
-        // Replaced whole, so that the program never reads a file half written.
-        std::ofstream(Path("faketime.new")) << (offset < 0 ? "" : "+") << offset << "\n";
-        fs::rename(Path("faketime.new"), Path("faketime"));
-    }
+    void SetClock(int hour, int minute, int second) { wallClock.Set(hour, minute, second); }
 
     // The face shows the program's wall-clock time, give or take the second being drawn.
     bool ShowsTheShiftedTime() const {
         const QImage image = Seen();
         const ReadFace face =
             ReadFaceDigits([&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); });
-        for (const time_t shown : {time(nullptr) + offset, time(nullptr) + offset - 1}) {
+        for (const time_t shown :
+             {time(nullptr) + wallClock.Offset(), time(nullptr) + wallClock.Offset() - 1}) {
             tm local{};
             localtime_r(&shown, &local);
             if (face.Hour == local.tm_hour && face.Minute == local.tm_min &&
@@ -194,7 +177,7 @@ protected:
         EXPECT_LT(after, before + 30) << "the position is off";
     }
 
-    time_t offset = 0; // of the program's wall clock from real time, in seconds
+    ShiftedWallClock wallClock{Path("faketime")};
     PrivateBus bus;
     QProcess notices, logind;
 };

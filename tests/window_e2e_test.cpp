@@ -489,7 +489,6 @@ protected:
 };
 
 TEST_F(ClockOnTopUnderWindowManager, TheOptionsDialogOpensBesideTheClockAndAboveIt) {
-    const QRect clock = Geometry(window);
     Mouse({30, 5}, {"click", "2"});
     QString id;
     ASSERT_TRUE(Eventually(
@@ -501,9 +500,12 @@ TEST_F(ClockOnTopUnderWindowManager, TheOptionsDialogOpensBesideTheClockAndAbove
     EXPECT_TRUE(RunTool("xprop", {"-id", id, "WM_TRANSIENT_FOR"})
                     .endsWith(QString("0x%1").arg(window.toULongLong(), 0, 16)))
         << "the dialog does not belong to the clock";
+    // Both read now: a loaded machine may still be placing the clock when the test begins.
+    const QRect clock = Geometry(window);
     const QRect opened = Geometry(id);
-    EXPECT_FALSE(opened.intersects(clock)) << "at " << opened.x() << "," << opened.y() << " "
-                                           << opened.width() << " x " << opened.height();
+    EXPECT_FALSE(opened.intersects(clock))
+        << "at " << opened.x() << "," << opened.y() << " " << opened.width() << " x "
+        << opened.height() << ", the clock at " << clock.x() << "," << clock.y();
 }
 
 // A panel along the top and left of the screen: the window opens centred in the rest, and snaps
