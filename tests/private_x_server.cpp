@@ -2,8 +2,9 @@
 // Every test process linked with this file has an X server of its own: Xvfb on a display number
 // it picks itself (-displayfd), started before the first test and named in DISPLAY. The
 // whole-program tests therefore run side by side, each with its own screen, pointer and
-// windows. The server ends with the process. Where Xvfb is not installed, DISPLAY stays as it
-// was.
+// windows. The server ends with the process, after the toolkit's static application has let go
+// of its connection (it is told to when its parent dies). Where Xvfb is not installed, DISPLAY
+// stays as it was.
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -48,7 +49,6 @@ public:
         }
         setenv("DISPLAY", (":" + display).c_str(), 1);
     }
-    void TearDown() override { Stop(); }
 
 private:
     // The number the server writes once it accepts clients; empty when it does not start
