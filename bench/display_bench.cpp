@@ -79,7 +79,7 @@ void BM_TickWithRunningStopwatch(benchmark::State& state) {
     Measure(state, [&] {
         clock.services.clock.Advance(10); // a new value, never a new second of the face
         clock.app.Timer1Timer();
-        benchmark::DoNotOptimize(clock.app.SecondaryDisplay().Surface().TakeDirty());
+        benchmark::DoNotOptimize(clock.app.SecondaryDisplay().Surface().TakeDrawnArea());
     });
 }
 
@@ -89,7 +89,7 @@ void BM_HighlightMovingBetweenButtons(benchmark::State& state) {
     Measure(state, [&] {
         x = x == 5 ? 20 : 5;
         clock.app.buttonsMouseMove(TMouseButton::mbLeft, x, 5);
-        benchmark::DoNotOptimize(clock.app.ButtonBar().Surface().TakeDirty());
+        benchmark::DoNotOptimize(clock.app.ButtonBar().Surface().TakeDrawnArea());
     });
 }
 

@@ -4,8 +4,10 @@
 # second) and `xclock -digital -update 1`, each on an X server of its own, all started together
 # and measured over the same idle period: the program's own CPU, its X server's CPU, wake-ups
 # per second, proportional memory (PSS) and the time from start to its first mapped window.
-# A last line, tick_floor, is a bare loop that wakes once a second, just after the second begins,
-# and does nothing: the least any program that shows each second can cost (it has no window).
+# The last two lines are floors: qt_floor, a bare window of the clock's toolkit that wakes just
+# after each second and sends one digit's pixels the way the clock does (the least a program on
+# this toolkit can cost), and tick_floor, a bare loop that wakes once a second and does nothing
+# (the least any program that shows each second can cost; it has no window).
 # Then, for as many seconds again, how soon each clock shows a new second: every X request of
 # each clock is stamped (strace, attached only now so it costs nothing above), and the first of
 # each second, which is the new second's picture, is taken in milliseconds after the second
@@ -67,6 +69,7 @@ if [ -n "${BEFORE:-}" ]; then
 fi
 run dclock dclock -seconds -geometry 160x75
 run xclock xclock -digital -update 1
+run qt_floor "$build/bench/qt_floor"
 run tick_floor "$build/bench/tick_floor"
 
 sleep 5 # let everything settle after start-up

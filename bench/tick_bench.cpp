@@ -16,7 +16,7 @@ void Tick(benchmark::State& state, int advanceMs) {
     for (auto _ : state) {
         services.clock.Advance(advanceMs);
         app.Timer1Timer();
-        benchmark::DoNotOptimize(app.Face().Surface().TakeDirty());
+        benchmark::DoNotOptimize(app.Face().Surface().TakeDrawnArea());
     }
 }
 

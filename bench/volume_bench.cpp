@@ -60,7 +60,7 @@ void MixerChange(benchmark::State& state, int locks, bool displace) {
     LockedMixer mixer(locks);
     for (auto _ : state) {
         mixer.Change(displace);
-        benchmark::DoNotOptimize(mixer.app.VolumeBar().Surface().TakeDirty());
+        benchmark::DoNotOptimize(mixer.app.VolumeBar().Surface().TakeDrawnArea());
     }
 
     if (displace)

@@ -15,6 +15,17 @@ namespace {
 constexpr std::uint8_t kBlank = 10;
 constexpr std::array<const char*, 7> kWeekdays = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
 
+// Hours without a leading zero, minutes, small seconds.
+std::array<std::uint8_t, 6> DigitsOf(TClockTime time) {
+    const int hourTens = time.Hour / 10;
+    return {hourTens == 0 ? kBlank : std::uint8_t(hourTens),
+            std::uint8_t(time.Hour % 10),
+            std::uint8_t(time.Minute / 10),
+            std::uint8_t(time.Minute % 10),
+            std::uint8_t(time.Second / 10),
+            std::uint8_t(time.Second % 10)};
+}
+
 } // namespace
 
 void TFace::DrawFaceTime(int x, int y) {
@@ -22,24 +33,45 @@ void TFace::DrawFaceTime(int x, int y) {
     // Hollow colon dots: outlined in "Numbers", the centre in the brush colour.
     plocha_.Rectangle(x + 29, y + 7, x + 32, y + 10);
     plocha_.Rectangle(x + 29, y + 13, x + 32, y + 16);
+    const TTimeDigits digits = DigitsOf(FaceTime_);
+    DrawTimeDigits(x, y, digits, nullptr);
+    shownTime_ = {true, {x, y}, colors_.Numbers, colors_.Background, digits};
+}
 
-    auto large = [&](int dx, std::uint8_t value) {
-        DrawLargeDigit(plocha_, colors_.Numbers, colors_.Background, x + dx, y, value);
-    };
-    auto small = [&](int dx, std::uint8_t value) {
-        DrawSmallDigit(plocha_, colors_.Numbers, colors_.Background, x + dx, y + 7, value);
-    };
-    const int hourTens = FaceTime_.Hour / 10;
-    large(0, hourTens == 0 ? kBlank : std::uint8_t(hourTens)); // no leading zero for the hours
-    large(15, std::uint8_t(FaceTime_.Hour % 10));
-    large(36, std::uint8_t(FaceTime_.Minute / 10));
-    large(51, std::uint8_t(FaceTime_.Minute % 10));
-    small(68, std::uint8_t(FaceTime_.Second / 10));
-    small(78, std::uint8_t(FaceTime_.Second % 10));
+void TFace::DrawTimeDigits(int x, int y, const TTimeDigits& digits, const TTimeDigits* drawn) {
+    static constexpr std::array<int, 6> kOffsets = {0, 15, 36, 51, 68, 78};
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (drawn && (*drawn)[i] == digits[i])
+            continue;
+        if (i < 4)
+            DrawLargeDigit(plocha_, colors_.Numbers, colors_.Background, x + kOffsets[i], y,
+                           digits[i]);
+        else
+            DrawSmallDigit(plocha_, colors_.Numbers, colors_.Background, x + kOffsets[i], y + 7,
+                           digits[i]);
+    }
+}
+
+void TFace::ShowFaceTime(TClockTime now, const TLocalTime& today) {
+    FaceTime_ = now;
+    if (!shownTime_.Drawn || shownTime_.Numbers != colors_.Numbers ||
+        shownTime_.Background != colors_.Background) {
+        DrawFaceTime(shownTime_.At.X, shownTime_.At.Y);
+    } else {
+        const TTimeDigits digits = DigitsOf(now);
+        DrawTimeDigits(shownTime_.At.X, shownTime_.At.Y, digits, &shownTime_.Digits);
+        shownTime_.Digits = digits;
+    }
+    const TShownDate& date = shownDate_;
+    if (!date.Drawn || date.Numbers != colors_.Numbers || date.Background != colors_.Background ||
+        date.DayYear != colors_.DayYear || date.Year != today.Year || date.Month != today.Month ||
+        date.Day != today.Day || date.DayOfWeek != today.DayOfWeek)
+        DrawFaceDate(date.At.X, date.At.Y, today);
 }
 
 void TFace::DrawFaceDate(int x, int y, const TLocalTime& today) {
-
+    shownDate_ = {true,       {x, y},      colors_.Numbers, colors_.Background, colors_.DayYear,
+                  today.Year, today.Month, today.Day,       today.DayOfWeek};
     plocha_.Pen.Color = colors_.Numbers;
     plocha_.Rectangle(x + 19, y + 13, x + 21, y + 15);
     plocha_.Rectangle(x + 39, y + 13, x + 41, y + 15);

@@ -7,10 +7,17 @@
 #include "settings/settings_model.h"
 #include "timekeeping/clock_time.h"
 
+#include <array>
+#include <cstdint>
+
 struct TLocalTime;
 
 class TFace {
 public:
+    // Where the clock draws the time and the date.
+    static constexpr TPoint kTimeAt{10, 10};
+    static constexpr TPoint kDateAt{110, 17};
+
     explicit TFace(const TColors& colors) : colors_(colors) {}
     TFace(const TFace&) = delete;
     TFace& operator=(const TFace&) = delete;
@@ -19,6 +26,10 @@ public:
     void DrawFaceTime(int x, int y);
     // The date of `today`; the weekday and year text keeps its place whatever x and y.
     void DrawFaceDate(int x, int y, const TLocalTime& today);
+    // A tick's update: the face time becomes `now`, and of the time and date last drawn only
+    // the digits and the date that differ are drawn again, in the same places. Most seconds
+    // that is one small digit.
+    void ShowFaceTime(TClockTime now, const TLocalTime& today);
     void DrawAlarmSymbol(bool on);
     void DrawShutdownSymbol(bool on);
 
@@ -31,7 +42,26 @@ public:
     const Canvas& Surface() const { return plocha_; }
 
 private:
+    using TTimeDigits = std::array<std::uint8_t, 6>;
+    // What was last drawn where, in which colours; a change of colours draws everything again.
+    struct TShownTime {
+        bool Drawn = false;
+        TPoint At = kTimeAt;
+        TColor Numbers = 0, Background = 0;
+        TTimeDigits Digits{};
+    };
+    struct TShownDate {
+        bool Drawn = false;
+        TPoint At = kDateAt;
+        TColor Numbers = 0, Background = 0, DayYear = 0;
+        int Year = 0, Month = 0, Day = 0, DayOfWeek = 0;
+    };
+
+    void DrawTimeDigits(int x, int y, const TTimeDigits& digits, const TTimeDigits* drawn);
+
     const TColors& colors_;
     Canvas plocha_{161, 33};
     TClockTime FaceTime_;
+    TShownTime shownTime_;
+    TShownDate shownDate_;
 };

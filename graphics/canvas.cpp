@@ -31,7 +31,7 @@ constexpr i64 kMaxCorner = i64(1) << 24;
 Canvas::Canvas(int width, int height, TColor fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), fill),
-      crossings_(std::size_t(width_) + 1) {}
+      crossings_(std::size_t(width_) + 1), drawn_{0, 0, width_, height_} {}
 
 TColor Canvas::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
@@ -39,8 +39,17 @@ TColor Canvas::Pixel(int x, int y) const {
     return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
 }
 
-bool Canvas::TakeDirty() {
-    return std::exchange(dirty_, false);
+TArea Canvas::TakeDrawnArea() {
+    return std::exchange(drawn_, TArea{});
+}
+
+void Canvas::MarkDrawn(int x1, int y1, int x2, int y2) {
+    if (drawn_.Empty()) {
+        drawn_ = {x1, y1, x2, y2};
+        return;
+    }
+    drawn_ = {std::min(drawn_.Left, x1), std::min(drawn_.Top, y1), std::max(drawn_.Right, x2),
+              std::max(drawn_.Bottom, y2)};
 }
 
 void Canvas::Fill(i64 x1, i64 y1, i64 x2, i64 y2, TColor color) {
@@ -50,7 +59,7 @@ void Canvas::Fill(i64 x1, i64 y1, i64 x2, i64 y2, TColor color) {
     y2 = std::min<i64>(y2, height_);
     if (x1 >= x2 || y1 >= y2)
         return;
-    dirty_ = true;
+    MarkDrawn(int(x1), int(y1), int(x2), int(y2));
     for (i64 y = y1; y < y2; ++y) {
         const auto row = pixels_.begin() + y * width_;
         std::fill(row + x1, row + x2, color);
@@ -280,7 +289,8 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
                     const i64 px = penX + col;
                     if ((bits & (0x80u >> col)) != 0 && px >= 0 && px < width_) {
                         pixels_[std::size_t((glyphTop + row) * width_ + px)] = Font.Color;
-                        dirty_ = true;
+                        MarkDrawn(int(px), int(glyphTop + row), int(px) + 1,
+                                  int(glyphTop + row) + 1);
                     }
                 }
             }

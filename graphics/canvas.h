@@ -18,6 +18,15 @@ struct TPoint {
     int Y;
 };
 
+// Columns Left..Right-1 and rows Top..Bottom-1.
+struct TArea {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+    explicit operator bool() const { return !Empty(); }
+    friend bool operator==(const TArea&, const TArea&) = default;
+};
+
 struct TPen {
     TColor Color = 0;
     // Pixels. A line W pixels wide covers, across its main direction, the offsets -W/2 to
@@ -71,18 +80,20 @@ public:
     int TextWidth(std::string_view text) const;
     int TextHeight() const;
 
-    // True once after anything was drawn since the last call; the window presents only then.
-    bool TakeDirty();
+    // The smallest rectangle holding everything drawn since the last call (empty when nothing
+    // was): the window compares and presents only that.
+    TArea TakeDrawnArea();
 
 private:
     // Fills columns x1..x2-1 and rows y1..y2-1 of the surface, clipping them to it.
     void Fill(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, TColor color);
     void Line(TPoint from, TPoint to);
     void FillPolygon(std::span<const TPoint> points);
+    void MarkDrawn(int x1, int y1, int x2, int y2); // a clipped area
 
     int width_;
     int height_;
     std::vector<TColor> pixels_;
     std::vector<std::uint8_t> crossings_; // one per column and one past the last; for FillPolygon
-    bool dirty_ = true;
+    TArea drawn_;                         // the whole surface at first: it has never been presented
 };

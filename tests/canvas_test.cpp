@@ -328,10 +328,10 @@ TEST(CanvasTextOut, FillsTheCellWithTheBrushAndDrawsGlyphsInTheFontColour) {
 
 TEST(CanvasTextOut, EmptyTextPaintsNothing) {
     Canvas canvas = MakeCanvas(8, 8);
-    canvas.TakeDirty();
+    canvas.TakeDrawnArea();
     canvas.TextOut(1, 1, "");
     EXPECT_TRUE(PaintedPixels(canvas).empty());
-    EXPECT_FALSE(canvas.TakeDirty());
+    EXPECT_FALSE(canvas.TakeDrawnArea());
 }
 
 // Each shape drawn on a small surface must come out exactly like the same part of a surface
@@ -443,16 +443,26 @@ TEST(CanvasClipping, CoordinatesAtTheEndsOfTheIntRangeAreSafe) {
     EXPECT_EQ(Map(lines), Rows({"X....", ".X...", "..X..", "...X.", "XXXXX"}));
 }
 
-TEST(CanvasDirty, ReportsDrawingOnceAndIgnoresWhatMissesTheSurface) {
+TEST(CanvasDrawnArea, HoldsWhatWasDrawnOnceAndIgnoresWhatMissesTheSurface) {
     Canvas canvas = MakeCanvas(8, 8);
-    EXPECT_TRUE(canvas.TakeDirty()); // a new surface has never been presented
-    EXPECT_FALSE(canvas.TakeDirty());
+    // A new surface has never been presented.
+    EXPECT_EQ(canvas.TakeDrawnArea(), (TArea{0, 0, 8, 8}));
+    EXPECT_FALSE(canvas.TakeDrawnArea());
     canvas.Rectangle(20, 20, 30, 30);
     canvas.Polyline({{-5, -1}, {-1, -5}});
-    EXPECT_FALSE(canvas.TakeDirty());
+    EXPECT_FALSE(canvas.TakeDrawnArea());
     canvas.Polyline({{0, 0}, {2, 0}});
-    EXPECT_TRUE(canvas.TakeDirty());
-    EXPECT_FALSE(canvas.TakeDirty());
+    EXPECT_EQ(canvas.TakeDrawnArea(), (TArea{0, 0, 2, 1}));
+    EXPECT_FALSE(canvas.TakeDrawnArea());
+    // Clipped to the surface, and the union of everything drawn.
+    canvas.FillRect(-3, 6, 2, 20);
+    canvas.Font.Color = 1;
+    canvas.TextOut(5, 2, "1");
+    const TArea area = canvas.TakeDrawnArea();
+    EXPECT_EQ(area.Left, 0);
+    EXPECT_EQ(area.Bottom, 8);
+    EXPECT_LE(area.Top, 2);
+    EXPECT_EQ(area.Right, 8) << "the glyph's cell reaches past the edge";
 }
 
 } // namespace

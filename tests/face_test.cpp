@@ -22,12 +22,10 @@ protected:
         subject.DrawFaceTime(10, 10);
         subject.DrawFaceDate(110, 17, clock.Now());
     }
-    // Shows the moment as the tick does: face time set, then time and date drawn.
+    // Shows the moment as the tick does, drawing only what changed.
     void ShowAt(int year, int month, int day, int hour, int minute, int second) {
         clock.Set(year, month, day, hour, minute, second);
-        subject.SetFaceTime(ClockTimeNow(clock));
-        subject.DrawFaceTime(10, 10);
-        subject.DrawFaceDate(110, 17, clock.Now());
+        subject.ShowFaceTime(ClockTimeNow(clock), clock.Now());
     }
     ReadFace Read() const {
         return ReadFaceDigits(
@@ -122,6 +120,41 @@ TEST_F(FaceTest, MonthChangeLeavesNoStaleTens) {
     ShowAt(2025, 11, 9, 0, 0, 0);
     EXPECT_EQ(Read().Month, 11);
     EXPECT_EQ(Read().Day, 9);
+}
+
+// A tick draws only the digits that changed, and the face it leaves is the face a whole repaint
+// draws: across a second, a minute, an hour, a day, and a change of colours.
+TEST_F(FaceTest, ATickDrawsOnlyWhatChangedAndLeavesTheWholeFace) {
+    struct Case {
+        const char* Step;
+        int Month, Day, H, M, S;
+        TArea Drawn; // what the face surface reports drawn
+    };
+    const Case cases[] = {
+        {"a second", 3, 1, 9, 5, 8, {88, 18, 95, 32}},
+        {"ten seconds", 3, 1, 9, 5, 10, {78, 18, 95, 32}},
+        {"a minute", 3, 1, 9, 6, 0, {60, 11, 85, 32}},
+        {"an hour", 3, 1, 10, 0, 0, {9, 11, 73, 32}},
+        {"a day: the whole date", 3, 2, 10, 0, 0, {110, 5, 153, 32}},
+    };
+    ShowAt(2025, 3, 1, 9, 5, 7);
+    Repaint();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Step);
+        subject.Surface().TakeDrawnArea();
+        ShowAt(2025, c.Month, c.Day, c.H, c.M, c.S);
+        EXPECT_EQ(subject.Surface().TakeDrawnArea(), c.Drawn);
+        const std::vector<TColor> shown = Pixels(0, 0, 161, 33);
+        Repaint();
+        EXPECT_EQ(Pixels(0, 0, 161, 33), shown);
+    }
+    colors.Numbers = 0x0000FF;
+    colors.DayYear = 0x00FF00;
+    subject.Surface().TakeDrawnArea();
+    ShowAt(2025, 3, 2, 10, 0, 1);
+    const std::vector<TColor> shown = Pixels(0, 0, 161, 33);
+    Repaint();
+    EXPECT_EQ(Pixels(0, 0, 161, 33), shown) << "every digit in the new colours";
 }
 
 TEST_F(FaceTest, SymbolsDrawnThenErasedLeaveTheBackgroundExactly) {

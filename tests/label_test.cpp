@@ -76,9 +76,9 @@ TEST(Label, NewCaptionOrColoursRepaintTheWholeLabel) {
     fresh.SetCaption("ALARM");
     EXPECT_EQ(Pixels(label), Pixels(fresh)) << "nothing of the longer caption is left";
 
-    label.Surface.TakeDirty();
+    label.Surface.TakeDrawnArea();
     label.SetCaption("ALARM");
-    EXPECT_FALSE(label.Surface.TakeDirty()) << "the same caption again draws nothing";
+    EXPECT_FALSE(label.Surface.TakeDrawnArea()) << "the same caption again draws nothing";
 
     label.SetFontColor(0x0000FF);
     label.SetColor(0x00FF00);

@@ -134,11 +134,11 @@ TEST_F(TickTest, SlowTickKeepsItsPeriodInSteadyTime) {
 
 TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     app.FormActivate();
-    app.Face().Surface().TakeDirty();
+    app.Face().Surface().TakeDrawnArea();
     int redraws = 0;
     for (int tick = 0; tick < 100; ++tick) { // from 09:05:07.3 to 09:05:37.0
         Tick();
-        if (app.Face().Surface().TakeDirty()) {
+        if (app.Face().Surface().TakeDrawnArea()) {
             ++redraws;
             EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
         }
@@ -148,7 +148,7 @@ TEST_F(TickTest, FaceIsRedrawnOncePerNewSecondOnly) {
     app.ApplicationMinimize(); // minimised: the face stands still
     for (int tick = 0; tick < 20; ++tick) {
         Tick();
-        EXPECT_FALSE(app.Face().Surface().TakeDirty());
+        EXPECT_FALSE(app.Face().Surface().TakeDrawnArea());
     }
 }
 

@@ -154,15 +154,15 @@ TEST_F(WindowHandlingTest, MinimiseAndRestoreFromTheNotificationArea) {
     EXPECT_FALSE(app.Dragging());
     app.ApplicationMinimize(); // the platform reports the minimise
     EXPECT_FALSE(app.FaceUpdatesEnabled());
-    app.Face().Surface().TakeDirty();
+    app.Face().Surface().TakeDrawnArea();
     Tick(10);
-    EXPECT_FALSE(app.Face().Surface().TakeDirty()) << "no face drawn while minimised";
+    EXPECT_FALSE(app.Face().Surface().TakeDrawnArea()) << "no face drawn while minimised";
 
     app.TrayIcon1Click();
     EXPECT_FALSE(host.Minimized);
     EXPECT_TRUE(app.FaceUpdatesEnabled());
     EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
-    EXPECT_TRUE(app.Face().Surface().TakeDirty()) << "the face is drawn at once";
+    EXPECT_TRUE(app.Face().Surface().TakeDrawnArea()) << "the face is drawn at once";
 }
 
 // Without a notification area the window goes to the taskbar; the window manager or the taskbar
@@ -173,12 +173,12 @@ TEST_F(WindowHandlingTest, RestoringByAnyMeansShowsTheTimeAtOnce) {
     app.plochaMouseDown(TMouseButton::mbLeft);
     app.ApplicationMinimize();
     Tick(10);
-    app.Face().Surface().TakeDirty();
+    app.Face().Surface().TakeDrawnArea();
     app.ApplicationRestore();
     EXPECT_TRUE(app.FaceUpdatesEnabled());
     EXPECT_FALSE(app.Dragging());
     EXPECT_EQ(app.Face().FaceTime(), ClockTimeNow(clock));
-    EXPECT_TRUE(app.Face().Surface().TakeDirty());
+    EXPECT_TRUE(app.Face().Surface().TakeDrawnArea());
     const TClockTime shown = app.Face().FaceTime();
     Tick(4);
     EXPECT_NE(app.Face().FaceTime(), shown) << "the face goes on";

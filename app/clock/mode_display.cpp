@@ -35,8 +35,8 @@ void TClock::UpdateShutdownSymbol() {
 
 void TClock::plochaPaint() {
     UpdateModeLabels();
-    face_.DrawFaceTime(10, 10);
-    face_.DrawFaceDate(110, 17, services_.Clock.Now());
+    face_.DrawFaceTime(TFace::kTimeAt.X, TFace::kTimeAt.Y);
+    face_.DrawFaceDate(TFace::kDateAt.X, TFace::kDateAt.Y, services_.Clock.Now());
     DrawAlarmSymbol(alarm_.AlarmState() == asArmed);
     UpdateShutdownSymbol();
 }

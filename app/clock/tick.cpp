@@ -36,9 +36,7 @@ TTickResult TClock::Timer1Timer() {
     const TClockTime shown = face_.FaceTime();
     if (FaceUpdatesEnabled_ &&
         (now.Second != shown.Second || now.Minute != shown.Minute || now.Hour != shown.Hour)) {
-        face_.SetFaceTime(now);
-        face_.DrawFaceTime(10, 10);
-        face_.DrawFaceDate(110, 17, local);
+        face_.ShowFaceTime(now, local);
         result.FaceDrawn = true;
     }
 

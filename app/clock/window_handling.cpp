@@ -108,8 +108,8 @@ void TClock::ApplicationRestore() {
     FaceUpdatesEnabled_ = true;
     // The face shows the time now, not the time at which it was hidden.
     face_.SetFaceTime(ClockTimeNow(services_.Clock));
-    face_.DrawFaceTime(10, 10);
-    face_.DrawFaceDate(110, 17, services_.Clock.Now());
+    face_.DrawFaceTime(TFace::kTimeAt.X, TFace::kTimeAt.Y);
+    face_.DrawFaceDate(TFace::kDateAt.X, TFace::kDateAt.Y, services_.Clock.Now());
 }
 
 void TClock::CentreWindow() {

@@ -255,7 +255,11 @@ void ClockWindow::Present() {
     QPaintDevice* const device = store->paintDevice();
     auto* const image =
         device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    if (image && image->devicePixelRatio() == 1 && image->format() == panel_.format() &&
+    // The panel is opaque, so its words are the same pixels in the premultiplied format the
+    // toolkit gives an X window's store.
+    const bool sameWords = image && (image->format() == panel_.format() ||
+                                     image->format() == QImage::Format_ARGB32_Premultiplied);
+    if (sameWords && image->devicePixelRatio() == 1 &&
         image->rect().contains(drawn.boundingRect())) {
         // Row by row: a painter set up on the store for a digit or two costs more than the
         // whole idle second's other work.
@@ -277,12 +281,14 @@ QRegion ClockWindow::CopyDrawnSurfaces() {
     QRegion drawn;
     for (const Surface& surface : surfaces_) {
         Canvas& canvas = *surface.Pixels;
-        if (!canvas.TakeDirty())
+        const TArea painted = canvas.TakeDrawnArea();
+        if (!painted)
             continue;
-        const QRect area = QRect(surface.Origin, QSize(canvas.Width(), canvas.Height()))
+        const QRect area = QRect(surface.Origin + QPoint(painted.Left, painted.Top),
+                                 QPoint(painted.Right - 1, painted.Bottom - 1) + surface.Origin)
                                .intersected(panel_.rect());
         const auto pixels = canvas.Pixels();
-        // A redraw paints every segment again; only the pixels that differ need to be shown.
+        // A digit redrawn paints all its segments again; only the pixels that differ are shown.
         int left = area.right() + 1, right = area.left() - 1, top = area.bottom() + 1,
             bottom = area.top() - 1;
         for (int y = area.top(); y <= area.bottom(); ++y) {

@@ -66,8 +66,9 @@ void FacePreview::DrawPanel() {
     TFace face(colors_);
     Clear(face.Surface(), colors_.Background);
     face.SetFaceTime({12, 34, 56, 0});
-    face.DrawFaceTime(10, 10);
-    face.DrawFaceDate(110, 17, TLocalTime{2026, 12, 7, 2, 12, 34, 56, 0});
+    face.DrawFaceTime(TFace::kTimeAt.X, TFace::kTimeAt.Y);
+    face.DrawFaceDate(TFace::kDateAt.X, TFace::kDateAt.Y,
+                      TLocalTime{2026, 12, 7, 2, 12, 34, 56, 0});
     face.DrawAlarmSymbol(true);
     face.DrawShutdownSymbol(true);
     Place(panel_, face.Surface(), 0, 0);
