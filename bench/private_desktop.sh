@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmarks and scripts that run the real program: a desktop of the run's own,
-# laid out as the whole-program tests lay theirs (an X server on a number it picks itself, a
-# PulseAudio server with one null sink, a session bus), each server's process id appended to the
-# array `pids` for the caller's cleanup to end. A function returns 1, having said why, when its
-# server does not start.
+# laid out as tests/private_desktop.h lays a whole-program test's (an X server on a number it
+# picks itself, a PulseAudio server with one null sink, a session bus), each server's process id
+# appended to the array `pids` for the caller's cleanup to end. A function returns 1, having
+# said why, when its server does not start.
 #   start_private_desktop WORK SINK   all three below, and a runtime folder of the run's own (so
 #                                     the clock's control socket is the run's own)
 #   start_x_server WORK VAR           an X server; VAR is set to its display (":N")

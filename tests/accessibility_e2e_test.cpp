@@ -3,14 +3,11 @@
 // read and driven through AT-SPI. The window's drawn parts are there with their names and
 // places, the buttons press, the slider moves the mixer, the face follows the time, the keyboard
 // reaches every part, and the alarm is said as an alert.
-#include "tests/private_bus.h"
-#include "tests/pulse_server.h"
 #include "tests/running_clock.h"
 #include "tests/shifted_wall_clock.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 
 #include <QProcessEnvironment>
@@ -21,9 +18,7 @@ namespace {
 class AccessibleClock : public RunningClock {
 protected:
     void BeforeStart() override {
-        const QString address = bus.Start(runtime.path());
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit()); // the clock's and the tools'
+        ASSERT_TRUE(desktop.StartSessionBus()); // the clock's and the tools'
         // As a desktop starts it with a screen reader on; left off the X display, so that it
         // names its bus to nothing beyond this session bus.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -57,7 +52,6 @@ protected:
         RunningClock::TearDown();
         launcher.terminate();
         launcher.waitForFinished();
-        bus.Stop();
     }
     // What a test adds before the clock starts.
     virtual void Prepare() {}
@@ -89,7 +83,6 @@ protected:
     }
     bool AlarmSymbolShown() const { return Grab().pixel(95, 5) == qRgb(0, 0, 0); }
 
-    PrivateBus bus;
     QProcess launcher;
     QString a11yAddress;
 };
@@ -125,15 +118,9 @@ TEST_F(AccessibleClock, PressingSetArmsTheAlarm) {
 class AccessibleClockWithSound : public AccessibleClock {
 protected:
     void Prepare() override {
-        server = std::make_unique<PulseServer>();
-        ASSERT_TRUE(server->Running()) << server->Log();
-        server->Pactl("set-sink-volume chronella 32768");
+        ASSERT_TRUE(desktop.StartSoundServer());
+        desktop.Sound().Pactl("set-sink-volume chronella 32768");
     }
-    void TearDown() override {
-        AccessibleClock::TearDown();
-        server.reset();
-    }
-    std::unique_ptr<PulseServer> server;
 };
 
 // The slider sets the mixer line as a drag does, and follows a change made elsewhere; the arrow
@@ -141,15 +128,17 @@ protected:
 TEST_F(AccessibleClockWithSound, TheSliderIsTheMixerLine) {
     EXPECT_EQ(Client({"value", "Volume, MASTER"}).toStdString(), "50");
     EXPECT_EQ(Client({"set", "Volume, MASTER", "30"}).toStdString(), "");
-    EXPECT_TRUE(Eventually([&] { return std::abs(server->SinkVolume() - 30 * 65535 / 100) < 700; }))
-        << server->SinkVolume();
-    server->Pactl("set-sink-volume chronella 52429"); // 80 %
+    EXPECT_TRUE(Eventually([&] {
+        return std::abs(desktop.Sound().SinkVolume() - 30 * 65535 / 100) < 700;
+    })) << desktop.Sound().SinkVolume();
+    desktop.Sound().Pactl("set-sink-volume chronella 52429"); // 80 %
     EXPECT_TRUE(Eventually([&] { return Client({"value", "Volume, MASTER"}) == "80"; }));
     RunTool("xdotool", {"windowfocus", "--sync", window, "key", "--delay", "100", "shift+Tab",
                         "Left", "Left"});
     EXPECT_TRUE(Eventually([&] { return Client({"value", "Volume, MASTER"}) == "76"; }));
-    EXPECT_TRUE(Eventually([&] { return std::abs(server->SinkVolume() - 76 * 65535 / 100) < 700; }))
-        << server->SinkVolume();
+    EXPECT_TRUE(Eventually([&] {
+        return std::abs(desktop.Sound().SinkVolume() - 76 * 65535 / 100) < 700;
+    })) << desktop.Sound().SinkVolume();
 }
 
 // Tab and Shift+Tab go round the bar's buttons and the volume bar, marked under the part that

@@ -4,7 +4,6 @@
 // item follow, each change is announced once, bad calls are refused, and a clock without a bus
 // plays as before.
 #include "tests/cd_test_disc.h"
-#include "tests/private_bus.h"
 #include "tests/program_readback.h"
 #include "tests/recorded_clock.h"
 
@@ -27,11 +26,9 @@ using program_readback::ToneShare;
 class DesktopControls : public RecordedClock {
 protected:
     void BeforeRecording() override {
-        address = bus.Start();
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit()); // the clock's and the tools'
+        ASSERT_TRUE(desktop.StartSessionBus()); // the clock's and the tools'
         monitor.setProcessChannelMode(QProcess::MergedChannels);
-        monitor.start("dbus-monitor", {"--address", address, "type='signal'"});
+        monitor.start("dbus-monitor", {"--address", desktop.SessionBus(), "type='signal'"});
         ASSERT_TRUE(monitor.waitForStarted());
         Prepare();
     }
@@ -39,7 +36,6 @@ protected:
         RecordedClock::TearDown();
         monitor.kill();
         monitor.waitForFinished();
-        bus.Stop();
     }
     virtual void Prepare() {}
 
@@ -69,14 +65,14 @@ protected:
         return Tool("playerctl", QStringList{"--player=chronella"} + args).Output;
     }
     TRun Call(const QString& method, const QStringList& args = {}) const {
-        return Tool("gdbus", QStringList{"call", "--address", address, "--dest",
+        return Tool("gdbus", QStringList{"call", "--address", desktop.SessionBus(), "--dest",
                                          "org.mpris.MediaPlayer2.chronella", "--object-path",
                                          "/org/mpris/MediaPlayer2", "--method", method} +
                                  args);
     }
     // A call with arguments of any type, as gdbus would not send them.
     TRun Send(const QString& method, const QStringList& args) const {
-        return Tool("dbus-send", QStringList{"--bus=" + address, "--print-reply",
+        return Tool("dbus-send", QStringList{"--bus=" + desktop.SessionBus(), "--print-reply",
                                              "--dest=org.mpris.MediaPlayer2.chronella",
                                              "/org/mpris/MediaPlayer2", method} +
                                      args);
@@ -110,9 +106,7 @@ protected:
         return !recent.empty() && recent == std::string(recent.size(), '\0');
     }
 
-    PrivateBus bus;
     QProcess monitor;
-    QString address;
     QString signals_;
 };
 
@@ -254,9 +248,7 @@ TEST_F(DesktopControlsOfAList, QuitEndsTheClock) {
 class DesktopTrayOverDBus : public DesktopControls {
 protected:
     void Prepare() override {
-        watcher.start(FAKE_STATUS_NOTIFIER_WATCHER, {address});
-        ASSERT_TRUE(watcher.waitForReadyRead(10000)) << "watcher did not start";
-        ASSERT_EQ(watcher.readLine().trimmed(), "ready");
+        ASSERT_TRUE(StartStandIn(watcher, FAKE_STATUS_NOTIFIER_WATCHER, desktop.SessionBus()));
     }
     void TearDown() override {
         DesktopControls::TearDown();
@@ -275,9 +267,10 @@ TEST_F(DesktopTrayOverDBus, AContextMenuRequestIsAnsweredWhileTheMenuIsOpen) {
     const int before = VisibleWindows();
     QElapsedTimer answered;
     answered.start();
-    const TRun call = Tool("gdbus", {"call", "--address", address, "--timeout", "10", "--dest",
-                                     item, "--object-path", "/StatusNotifierItem", "--method",
-                                     "org.kde.StatusNotifierItem.ContextMenu", "20", "20"});
+    const TRun call =
+        Tool("gdbus", {"call", "--address", desktop.SessionBus(), "--timeout", "10", "--dest", item,
+                       "--object-path", "/StatusNotifierItem", "--method",
+                       "org.kde.StatusNotifierItem.ContextMenu", "20", "20"});
     EXPECT_TRUE(call.Ok) << call.Output.toStdString();
     EXPECT_LT(answered.elapsed(), 5000);
     EXPECT_TRUE(Eventually([&] { return VisibleWindows() > before; }, 10)) << "no menu";

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a private session bus with a stand-in notification server, its wall
 // clock shifted to just before a reminder's time.
-#include "tests/private_bus.h"
 #include "tests/running_clock.h"
 
 #include <QElapsedTimer>
@@ -14,16 +13,12 @@ constexpr int kStartSecondsBeforeTen = 25; // the program starts at 09:59:35
 class NoticesE2eTest : public RunningClock {
 protected:
     void BeforeStart() override {
-        const QString address = bus.Start(dir.path());
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
-        server.start(FAKE_NOTIFICATION_SERVER, {address, "markup"});
-        ASSERT_TRUE(server.waitForReadyRead(10000)) << "notification server did not start";
-        ASSERT_EQ(server.readLine().trimmed(), "ready");
+        ASSERT_TRUE(desktop.StartSessionBus());
+        ASSERT_TRUE(StartStandIn(server, FAKE_NOTIFICATION_SERVER, desktop.SessionBus(), "markup"));
 
         Write("clock.ini", "[System]\r\nUseEvents=True\r\nEventDelay=0\r\n");
         Write("events.txt", "daily|10:00||Team <b>meeting</b>\n");
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
         environment.insert("LD_PRELOAD", FAKETIME_LIBRARY);
         environment.insert("FAKETIME", "@2026-12-15 09:59:35");
         // Only the wall clock moves; the timers keep to the real monotonic clock.
@@ -36,7 +31,6 @@ protected:
         RunningClock::TearDown();
         server.kill();
         server.waitForFinished();
-        bus.Stop();
     }
     void Write(const QString& name, const QByteArray& text) {
         QFile file(dir.filePath(name));
@@ -57,7 +51,6 @@ protected:
         return found.isEmpty() ? QStringList() : found.split('\n');
     }
 
-    PrivateBus bus;
     QProcess server;
     QElapsedTimer sinceStart;
 };

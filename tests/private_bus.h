@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 class PrivateBus {
 public:
@@ -39,6 +40,20 @@ private:
     QProcess daemon_;
 };
 
+// Starts a stand-in for a D-Bus service, `program ADDRESS [ARGUMENT]`, in `service`: a program
+// that prints "ready" once it has its name on the bus at ADDRESS.
+inline ::testing::AssertionResult StartStandIn(QProcess& service, const char* program,
+                                               const QString& address,
+                                               const char* argument = nullptr) {
+    service.start(program, argument ? QStringList{address, argument} : QStringList{address});
+    if (!service.waitForReadyRead(10000))
+        return ::testing::AssertionFailure() << program << " did not start";
+    const QByteArray first = service.readLine().trimmed();
+    if (first != "ready")
+        return ::testing::AssertionFailure() << program << " said " << first.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 // A test of a client of a D-Bus service: each test has its own bus and a stand-in for the service,
 // a program that prints "ready" once it has its name and then a line for each call it takes.
 // Nothing reaches the desktop's buses: the system bus, should anything fall back to it, is none.
@@ -64,9 +79,7 @@ protected:
     }
 
     void StartService(const char* program, const char* argument) {
-        service.start(program, {QString::fromStdString(address), argument});
-        ASSERT_TRUE(service.waitForReadyRead(10000)) << program << " did not start";
-        ASSERT_EQ(service.readLine().trimmed(), "ready");
+        ASSERT_TRUE(StartStandIn(service, program, QString::fromStdString(address), argument));
     }
     // Runs the event loop until `done` holds, for ten seconds at most.
     static bool RunEventsUntil(const std::function<bool()>& done) {

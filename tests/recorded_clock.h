@@ -5,7 +5,6 @@
 
 #include "tests/monitor_recording.h"
 #include "tests/program_readback.h"
-#include "tests/pulse_server.h"
 #include "tests/running_clock.h"
 
 #include <fstream>
@@ -17,18 +16,16 @@
 class RecordedClock : public RunningClock {
 protected:
     void BeforeStart() override {
-        server = std::make_unique<PulseServer>();
-        ASSERT_TRUE(server->Running()) << server->Log();
+        ASSERT_TRUE(desktop.StartSoundServer());
         BeforeRecording();
         if (HasFatalFailure())
             return;
-        recording = std::make_unique<MonitorRecording>(*server, "chronella.monitor",
+        recording = std::make_unique<MonitorRecording>(desktop.Sound(), "chronella.monitor",
                                                        dir.filePath("monitor.raw").toStdString());
     }
     void TearDown() override {
         RunningClock::TearDown();
         recording.reset();
-        server.reset();
     }
     // What the test prepares once the sound server runs: files, settings, environment.
     virtual void BeforeRecording() {}
@@ -87,6 +84,5 @@ protected:
         return !recent.empty() && recent == std::string(recent.size(), '\0');
     }
 
-    std::unique_ptr<PulseServer> server;
     std::unique_ptr<MonitorRecording> recording;
 };

@@ -3,7 +3,6 @@
 // open: the gong, the alarm, a reminder with a time and the countdown still sound and show their
 // notices at their time. Its wall clock is moved to just before each; its sound is recorded and
 // its notices go to a stand-in notification server on a private bus.
-#include "tests/private_bus.h"
 #include "tests/remote_play.h"
 #include "tests/shifted_wall_clock.h"
 
@@ -23,11 +22,8 @@ constexpr QPoint kSet(81, 64); // the clock buttons' "SET"
 class RemindersWindowOpen : public RemotePlay {
 protected:
     void BeforeRecording() override {
-        const QString address = bus.Start(dir.path());
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
-        server.start(FAKE_NOTIFICATION_SERVER, {address, "plain"});
-        ASSERT_TRUE(server.waitForReadyRead(10000)) << "notification server did not start";
-        ASSERT_EQ(server.readLine().trimmed(), "ready");
+        ASSERT_TRUE(desktop.StartSessionBus());
+        ASSERT_TRUE(StartStandIn(server, FAKE_NOTIFICATION_SERVER, desktop.SessionBus(), "plain"));
 
         for (const auto& [name, hertz] : {std::pair{"gong.wav", kGongHertz},
                                           {"alarm.wav", kAlarmHertz},
@@ -48,14 +44,12 @@ protected:
         wallClock.Set(9, 50, 0);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         wallClock.AddTo(environment);
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
         chronella.setProcessEnvironment(environment);
     }
     void TearDown() override {
         RemotePlay::TearDown();
         server.kill();
         server.waitForFinished();
-        bus.Stop();
     }
 
     int ReminderWindows() const {
@@ -89,7 +83,6 @@ protected:
         EXPECT_TRUE(Eventually([&] { return SilentForASecond(); }, 5));
     }
 
-    PrivateBus bus;
     QProcess server;
     ShiftedWallClock wallClock{Path("faketime")};
 };

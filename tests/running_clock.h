@@ -3,6 +3,8 @@
 // for the whole-program tests.
 #pragma once
 
+#include "tests/private_desktop.h"
+
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -123,6 +125,7 @@ protected:
 
     QTemporaryDir dir;
     QTemporaryDir runtime;
+    PrivateDesktop desktop; // the parts the test asks for in BeforeStart
     QProcess chronella;
     QString window;
 };

@@ -24,14 +24,14 @@ protected:
     void RestartServer(int gapMs = 4000) {
         settings = this->Settings();
         this->recording.reset();
-        this->server->Kill();
+        this->desktop.Sound().Kill();
         for (int waited = 0; waited < gapMs; waited += 700) {
             QThread::msleep(700);
             EXPECT_TRUE(this->ShowsTheTime()) << "the face stood still";
         }
-        ASSERT_TRUE(this->server->Start()) << this->server->Log();
-        this->recording = std::make_unique<MonitorRecording>(*this->server, "chronella.monitor",
-                                                             this->Path("monitor.raw"));
+        ASSERT_TRUE(this->desktop.Sound().Start()) << this->desktop.Sound().Log();
+        this->recording = std::make_unique<MonitorRecording>(
+            this->desktop.Sound(), "chronella.monitor", this->Path("monitor.raw"));
     }
     void TearDown() override {
         if (!settings.isNull()) {
@@ -50,7 +50,7 @@ protected:
     }
     // The sink's volume in percent, as the server reports it.
     int SinkVolume() const {
-        const std::string out = this->server->Pactl("get-sink-volume chronella");
+        const std::string out = this->desktop.Sound().Pactl("get-sink-volume chronella");
         const auto slash = out.find('/');
         return slash == std::string::npos ? -1 : std::stoi(out.substr(slash + 1));
     }
@@ -118,7 +118,7 @@ TEST_F(DiscServerRestart, WhileDiscAudioPlays) {
 // An idle clock: the bar shows the returned server's level, and a drag of its knob sets it.
 TEST_F(ServerRestart, TheVolumeBarFollowsAndSetsTheReturnedMixer) {
     ASSERT_NO_FATAL_FAILURE(RestartServer());
-    server->Pactl("set-sink-volume chronella 32768"); // half of the full level
+    desktop.Sound().Pactl("set-sink-volume chronella 32768"); // half of the full level
     // One slow tick of 2.7 s, and some room for a busy machine.
     EXPECT_TRUE(Eventually([&] { return Knob() == 26; }, 10)) << Knob();
 
@@ -156,7 +156,7 @@ protected:
     void BeforeStart() override {
         ServerRestart::BeforeStart();
         recording.reset();
-        server->Kill();
+        desktop.Sound().Kill();
     }
 };
 
@@ -185,9 +185,9 @@ TEST_F(ServerRestart, TheDefaultOutputChangesWhileAFilePlays) {
     ASSERT_EQ(Send("mmd " + Path("a.wav").string()).Status, 0);
     ASSERT_TRUE(Eventually([&] { return Hears(300); }, 30));
 
-    ASSERT_FALSE(server->Pactl("load-module module-null-sink sink_name=other").empty());
-    server->Pactl("set-default-sink other");
-    const MonitorRecording other(*server, "other.monitor", Path("other.raw"));
+    ASSERT_FALSE(desktop.Sound().Pactl("load-module module-null-sink sink_name=other").empty());
+    desktop.Sound().Pactl("set-default-sink other");
+    const MonitorRecording other(desktop.Sound(), "other.monitor", Path("other.raw"));
     QThread::sleep(3);
     EXPECT_TRUE(Hears(300));
     EXPECT_TRUE(Shows("MPlayer - 1 of 1", "a"));

@@ -4,10 +4,9 @@
 // the face follows at once, the alarm sounds on resume only when it is a little late and is
 // otherwise listed as missed, the snooze rings it again, the gong sounds once at most, the
 // stopwatch and the countdown measure only the time that really passed, and a file or a disc
-// track that plays goes on playing. A stand-in logind on a private bus sends the suspend and the
-// resume and shows the inhibitor locks; a stand-in notification server shows the notices and
+// track that plays goes on playing. A stand-in logind on a private system bus sends the suspend and
+// the resume and shows the inhibitor locks; a stand-in notification server shows the notices and
 // chooses their actions.
-#include "tests/private_bus.h"
 #include "tests/remote_play.h"
 #include "tests/shifted_wall_clock.h"
 
@@ -16,7 +15,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -39,15 +37,9 @@ const QString kNotify = "Notify app=Chronella replaces=0 icon=chronella ";
 class SuspendResume : public RemotePlay {
 protected:
     void BeforeRecording() override {
-        const QString address = bus.Start(dir.path());
-        ASSERT_FALSE(address.isEmpty()) << "dbus-daemon did not start";
-        for (auto [helper, program, argument] :
-             {std::tuple{&notices, FAKE_NOTIFICATION_SERVER, "plain"},
-              std::tuple{&logind, FAKE_LOGIND, "accept"}}) {
-            helper->start(program, {address, argument});
-            ASSERT_TRUE(helper->waitForReadyRead(10000)) << program << " did not start";
-            ASSERT_EQ(helper->readLine().trimmed(), "ready");
-        }
+        ASSERT_TRUE(desktop.StartSessionBus());
+        ASSERT_TRUE(desktop.StartSystemBus(FAKE_LOGIND));
+        ASSERT_TRUE(StartStandIn(notices, FAKE_NOTIFICATION_SERVER, desktop.SessionBus(), "plain"));
         Tone("alarm.wav", kAlarmHertz, 30);
         Tone("gong.wav", kGongHertz, 0.5);
         Tone("timer.wav", kTimerHertz, 0.5);
@@ -59,18 +51,13 @@ protected:
                               wave("TimerWave", "timer.wav"));
         SetClock(10, 20, 0);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", address);
-        environment.insert("DBUS_SYSTEM_BUS_ADDRESS", address);
         wallClock.AddTo(environment);
         chronella.setProcessEnvironment(environment);
     }
     void TearDown() override {
         RemotePlay::TearDown();
-        for (QProcess* helper : {&notices, &logind}) {
-            helper->kill();
-            helper->waitForFinished();
-        }
-        bus.Stop();
+        notices.kill();
+        notices.waitForFinished();
     }
 
     // A helper's next line, within `seconds`; empty when none came.
@@ -178,8 +165,8 @@ protected:
     }
 
     ShiftedWallClock wallClock{Path("faketime")};
-    PrivateBus bus;
-    QProcess notices, logind;
+    QProcess notices;
+    QProcess& logind = desktop.Logind(); // on the system bus
 };
 
 // Asleep over the alarm's time and woken three minutes after it: the alarm rings at the resume,

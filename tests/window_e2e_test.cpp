@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X server: the window's size, and the time and date on its face.
 #include "tests/face_reader.h"
-#include "tests/pulse_server.h"
 #include "tests/running_clock.h"
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -555,15 +553,9 @@ TEST_F(ClockStoredFarAway, TheWindowOpensOnThePrimaryScreen) {
 class ClockWithSoundServer : public RunningClock {
 protected:
     void BeforeStart() override {
-        server = std::make_unique<PulseServer>();
-        ASSERT_TRUE(server->Running()) << server->Log();
-        server->Pactl("set-sink-volume chronella 65536");
+        ASSERT_TRUE(desktop.StartSoundServer());
+        desktop.Sound().Pactl("set-sink-volume chronella 65536");
     }
-    void TearDown() override {
-        RunningClock::TearDown();
-        server.reset();
-    }
-    std::unique_ptr<PulseServer> server;
 };
 
 TEST_F(ClockWithSoundServer, ADragOnTheVolumeBarThatStartsWithADoubleClickGoesOn) {
@@ -576,8 +568,8 @@ TEST_F(ClockWithSoundServer, ADragOnTheVolumeBarThatStartsWithADoubleClickGoesOn
     QThread::msleep(300);
     RunTool("xdotool", {"mouseup", "1"});
     const long level = (40 - 4) * 65535 / 50;
-    EXPECT_TRUE(Eventually([&] { return std::abs(server->SinkVolume() - level) < 700; }))
-        << server->SinkVolume();
+    EXPECT_TRUE(Eventually([&] { return std::abs(desktop.Sound().SinkVolume() - level) < 700; }))
+        << desktop.Sound().SinkVolume();
 }
 
 } // namespace
