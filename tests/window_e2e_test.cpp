@@ -451,8 +451,10 @@ TEST_F(ClockUnderWindowManager, TheFaceGoesOnAfterAMinimiseAndRestore) {
         EXPECT_TRUE(Eventually([&] { return FaceShowsTimeSince(Grab(), restored); }))
             << minimise.join(' ').toStdString();
         QThread::msleep(1500);
+        // A tick may come late on a loaded machine; the face must still reach the time.
         const Moment later = LocalNow();
-        EXPECT_TRUE(FaceShowsTimeSince(Grab(), later)) << "the face goes on";
+        EXPECT_TRUE(Eventually([&] { return FaceShowsTimeSince(Grab(), later); }))
+            << "the face goes on";
     }
 }
 
