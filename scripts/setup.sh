@@ -73,8 +73,12 @@ build() { # build DIR [cmake options]
 
 run_tests() { # run_tests DIR
     # Each whole-program test starts an X server of its own; widget tests use Qt's offscreen
-    # platform.
-    ctest --test-dir "$1" --output-on-failure --timeout 300 -j2
+    # platform. Most tests wait on the clock, the sound server or the program they drive (half a
+    # core in all, two at a time), so twice as many run as there are cores, while the load allows.
+    local cores
+    cores=$(nproc)
+    ctest --test-dir "$1" --output-on-failure --timeout 300 -j$((2 * cores)) \
+        --test-load $((cores + 1))
 }
 
 # Running the clock needs no test tools, and its build leaves out the tests and the benchmarks.
