@@ -74,11 +74,9 @@ build() { # build DIR [cmake options]
 run_tests() { # run_tests DIR
     # Each whole-program test starts an X server of its own; widget tests use Qt's offscreen
     # platform. Most tests wait on the clock, the sound server or the program they drive (half a
-    # core in all, two at a time), so twice as many run as there are cores, while the load allows.
-    local cores
-    cores=$(nproc)
-    ctest --test-dir "$1" --output-on-failure --timeout 300 -j$((2 * cores)) \
-        --test-load $((cores + 1))
+    # core in all, two at a time), so twice as many run as there are cores. (No --test-load: ctest
+    # checks the load only when a test ends, so the build's load left the soak test running alone.)
+    ctest --test-dir "$1" --output-on-failure --timeout 300 -j$((2 * $(nproc)))
 }
 
 # Running the clock needs no test tools, and its build leaves out the tests and the benchmarks.
